@@ -1,0 +1,18 @@
+#include "engine/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0;
+    started_ = true;
+}
+
+void ActionInterval::step(float dt) {
+    elapsed_ += dt;
+    update(duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f);
+}
+
+} // namespace engine
