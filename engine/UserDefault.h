@@ -1,0 +1,48 @@
+// The key-value store: typed values by key in one SQLite file in the
+// writable directory. Values set are kept in memory until flush(), which
+// writes them all in one committed transaction; a process that dies before
+// flushing loses them, and the store reopens with the last flushed state.
+// A corrupt or unreadable file is logged, moved aside and replaced by an
+// empty store.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    // Opens the store file on first use.
+    static UserDefault* getInstance();
+    // Closes the store (unflushed values are dropped) so that the next
+    // getInstance() opens the file again, as a new process would.
+    static void purge();
+    // The store's file: "<writable directory>/UserDefault.sqlite".
+    static std::string filePath();
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    float getFloatForKey(const std::string& key, float defaultValue = 0);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    void flush();
+    // Flushes since the process started, for tests.
+    static unsigned flushCount();
+
+    ~UserDefault();
+
+private:
+    UserDefault();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine
