@@ -7,7 +7,6 @@ namespace engine {
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;
-    started_ = true;
 }
 
 void ActionInterval::step(float dt) {

@@ -35,6 +35,7 @@ public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
     // A new action that undoes this one; null where no reverse exists.
+    // Like create, reverse and clone return autoreleased actions.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
     // A fresh copy with the same parameters, for repeats and reverses.
     virtual FiniteTimeAction* clone() const = 0;
@@ -54,7 +55,6 @@ public:
 protected:
     explicit ActionInterval(float duration) { duration_ = duration; }
     float elapsed_ = 0;
-    bool started_ = false;
 };
 
 // Happens at once, on its first step.

@@ -16,7 +16,8 @@ public:
                           // "musicVolume", "effectsVolume"
         std::string file; // full path, where the call has one
         bool loop = false;
-        float value = 0;  // volume, where the call has one
+        float value = 0; // volume, where the call has one
+        unsigned id = 0; // the effect's id, for effect calls
     };
 
     static AudioEngine* getInstance();
@@ -27,6 +28,8 @@ public:
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     bool isBackgroundMusicPlaying() const { return musicPlaying_; }
+    bool isBackgroundMusicPaused() const { return musicPaused_; }
+    // Volumes are kept within 0..1.
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
@@ -52,6 +55,9 @@ private:
     bool musicPaused_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextEffect_ = 1;
+
+    void record(const char* op, const std::string& file = "", bool loop = false, float value = 0,
+                unsigned id = 0);
 };
 
 } // namespace engine

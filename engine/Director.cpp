@@ -91,6 +91,7 @@ void Director::reset() {
     AutoreleasePool::instance().drain();
     view_.reset();
     projection_ = Projection::ThreeD;
+    animationInterval_ = 1.0 / 60;
     paused_ = false;
     frames_ = 0;
 }

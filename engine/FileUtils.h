@@ -16,6 +16,7 @@ public:
     void setPackageDirectory(const std::string& dir);
     const std::string& getPackageDirectory() const { return packageDir_; }
     // Defaults to $COURIER_WRITABLE_DIR, else "$HOME/.courier/"; created on demand.
+    // An empty directory restores the default.
     void setWritablePath(const std::string& dir);
     std::string getWritablePath();
 

@@ -48,7 +48,7 @@ void KeypadDispatcher::compact() {
 }
 
 void KeypadDispatcher::dispatch(bool back) {
-    dispatching_ = true;
+    ++dispatching_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed) continue;
         KeypadDelegate* d = entries_[i].delegate;
@@ -57,8 +57,7 @@ void KeypadDispatcher::dispatch(bool back) {
         else
             d->keyMenuClicked();
     }
-    dispatching_ = false;
-    compact();
+    if (--dispatching_ == 0) compact();
 }
 
 } // namespace engine

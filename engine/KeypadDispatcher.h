@@ -36,7 +36,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Entry> added_;
-    bool dispatching_ = false;
+    int dispatching_ = 0; // nested dispatches apply changes at the outermost end
 };
 
 } // namespace engine

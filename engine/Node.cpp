@@ -2,6 +2,7 @@
 
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
+#include "engine/RenderTexture.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
@@ -188,6 +189,7 @@ void Node::visit() {
     if (!visible_) return;
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit();
+    RenderTexture::recordDraw(this);
     draw();
     for (; i < children_.size(); ++i) children_[i]->visit();
 }

@@ -11,6 +11,8 @@ public:
     // Seeds the default source (srand48); the first call with no argument
     // seeds from the time and the process id, later calls without a seed do nothing.
     static void seedOnce();
+    // Seeds the default source; counts as the first seeding, so a later
+    // seedOnce() keeps this sequence.
     static void seed(long value);
     static long next();
     // An empty function restores the default source.

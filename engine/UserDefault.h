@@ -4,6 +4,13 @@
 // flushing loses them, and the store reopens with the last flushed state.
 // A corrupt or unreadable file is logged, moved aside and replaced by an
 // empty store.
+//
+// Each value keeps the type it was set with. Read with another type it
+// converts where the meaning is plain, else gives the default: numbers and
+// booleans convert among themselves (a real to an integer drops its fraction,
+// one outside int gives the default); a text reads as a number or boolean only
+// when it is exactly one ("12", "-3", "0.5", "true", "false", "1", "0"); a
+// number reads as its decimal text, a boolean as "true" or "false".
 #pragma once
 
 #include <memory>
