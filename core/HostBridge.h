@@ -1,0 +1,59 @@
+// The border with the Java host: the host methods the game calls, the gold of
+// the text-message purchase under way, and the native methods the host calls
+// (declared here so that tests can call them as the VM would).
+#pragma once
+
+#include <jni.h>
+
+class HostBridge {
+public:
+    HostBridge() = delete;
+
+    // The host activity's class; the export names below carry the same path.
+    static constexpr const char* kHostClass = "courier/host/CourierHost";
+
+    // Calls a static "()V" method of the host; false when the host lacks it.
+    static bool callStatic(const char* method);
+    // Starts the operator's text-message payment for a purchase row through
+    // the activity object. gold is what a paid result credits; it is kept
+    // apart from the selection values, which change while the payment runs.
+    // False (and nothing kept) when the host cannot start it.
+    static bool startSmsPayment(int row, int gold);
+    // The gold of the payment under way, handed out once.
+    static int takeSmsGold();
+    // Ends the process with status 0 at once, without running static
+    // destructors under the host's threads.
+    [[noreturn]] static void endProcess();
+
+private:
+    static int smsGold;
+};
+
+extern "C" {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
+
+// Renderer start with the surface size; a second call does nothing.
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_startRenderer(JNIEnv* env, jclass cls,
+                                                                   jint width, jint height);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_setLogin(JNIEnv* env, jclass cls,
+                                                              jstring name);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_setMusic(JNIEnv* env, jclass cls, jint choice);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_setShop(JNIEnv* env, jclass cls, jint choice);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_logSms(JNIEnv* env, jclass cls, jint result);
+
+// What the desktop host needs beyond the phone's methods: where the package
+// lies, one engine frame, touches in surface pixels, the back key, and the
+// activity going to the background and coming back.
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPackageDirectory(JNIEnv* env, jclass cls,
+                                                                         jstring dir);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_frame(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv* env, jclass cls, jint id,
+                                                               jfloat x, jfloat y);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchMove(JNIEnv* env, jclass cls, jint id,
+                                                               jfloat x, jfloat y);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchUp(JNIEnv* env, jclass cls, jint id,
+                                                             jfloat x, jfloat y);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_backKey(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_toBackground(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_toForeground(JNIEnv* env, jclass cls);
+}

@@ -1,0 +1,242 @@
+// The desktop stand-in for the phone's activity: loads the game library,
+// starts its renderer, drives its frames at 60 a second, plays an input
+// script, and answers what the library asks of the activity (the sound
+// question, quitting, more games, the text-message payment).
+package courier.host;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayDeque;
+import java.util.ArrayList;
+import java.util.Iterator;
+import java.util.List;
+
+public final class CourierHost {
+    // --- Native methods of the game library ---
+    static native void startRenderer(int width, int height);
+    static native void setLogin(String name);
+    static native void setMusic(int choice);
+    static native void setShop(int choice);
+    static native void logSms(int result);
+    static native void setPackageDirectory(String dir);
+    static native void frame();
+    static native void touchDown(int id, float x, float y);
+    static native void touchMove(int id, float x, float y);
+    static native void touchUp(int id, float x, float y);
+    static native void backKey();
+    static native void toBackground();
+    static native void toForeground();
+
+    private static final long FRAME_NANOS = 1_000_000_000L / 60;
+    // The phone's dialogs answer after the player has looked at them; a few
+    // frames are enough to keep every answer out of the frame that asked.
+    private static final int ANSWER_DELAY_FRAMES = 5;
+
+    private static CourierHost activity;
+
+    private final int soundChoice;
+    private final int payResult;
+    private final List<Task> later = new ArrayList<>();
+    private final ArrayDeque<Runnable> gesture = new ArrayDeque<>();
+    private final List<String> script;
+    private int scriptLine;
+    private long frameCount;
+    private long waitUntilFrame;
+    private long waitUntilNanos;
+    private boolean inBackground;
+    private boolean quitting;
+
+    private static final class Task {
+        final long frame;
+        final Runnable run;
+
+        Task(long frame, Runnable run) {
+            this.frame = frame;
+            this.run = run;
+        }
+    }
+
+    private CourierHost(int soundChoice, int payResult, List<String> script) {
+        this.soundChoice = soundChoice;
+        this.payResult = payResult;
+        this.script = script;
+    }
+
+    // --- Host methods the library calls ---
+
+    public static void addmusic() {
+        say("the game asks about sound; answering " + activity.soundChoice);
+        activity.afterFrames(ANSWER_DELAY_FRAMES, () -> setMusic(activity.soundChoice));
+    }
+
+    public static void tuichu() {
+        say("the game asks to quit");
+        activity.quitting = true;
+    }
+
+    public static void liulangengduo() {
+        say("the game asks to show more games");
+    }
+
+    public static Object rtnActivity() {
+        return activity;
+    }
+
+    public void nostaticFun(int row) {
+        say("text-message payment for purchase row " + row + "; reporting " + payResult);
+        afterFrames(ANSWER_DELAY_FRAMES, () -> logSms(payResult));
+    }
+
+    // --- The loop ---
+
+    private void afterFrames(int frames, Runnable run) {
+        later.add(new Task(frameCount + frames, run));
+    }
+
+    private void runDueTasks() {
+        List<Task> due = new ArrayList<>();
+        for (Iterator<Task> it = later.iterator(); it.hasNext();) {
+            Task task = it.next();
+            if (task.frame <= frameCount) {
+                due.add(task);
+                it.remove();
+            }
+        }
+        for (Task task : due) task.run.run();
+    }
+
+    private boolean waiting() {
+        return !gesture.isEmpty() || frameCount < waitUntilFrame || System.nanoTime() < waitUntilNanos;
+    }
+
+    private void advanceScript() {
+        if (!gesture.isEmpty()) {
+            gesture.poll().run();
+            return;
+        }
+        while (!quitting && !waiting() && scriptLine < script.size()) {
+            int number = scriptLine + 1;
+            String line = script.get(scriptLine++).trim();
+            if (line.isEmpty() || line.startsWith("#")) continue;
+            say("frame " + frameCount + ": " + line);
+            try {
+                command(line.split("\\s+"));
+            } catch (RuntimeException e) {
+                throw new IllegalArgumentException("script line " + number + ": " + line, e);
+            }
+        }
+        if (!waiting() && scriptLine >= script.size()) quitting = true;
+    }
+
+    private void command(String[] w) {
+        switch (w[0]) {
+        case "tap": {
+            float x = Float.parseFloat(w[1]), y = Float.parseFloat(w[2]);
+            touchDown(0, x, y);
+            gesture.add(() -> touchUp(0, x, y));
+            break;
+        }
+        case "drag": {
+            float x0 = Float.parseFloat(w[1]), y0 = Float.parseFloat(w[2]);
+            float x1 = Float.parseFloat(w[3]), y1 = Float.parseFloat(w[4]);
+            int steps = w.length > 5 ? Math.max(1, Integer.parseInt(w[5])) : 10;
+            touchDown(0, x0, y0);
+            // One move a frame, as a finger would; the last lands on the end point.
+            for (int i = 1; i <= steps; i++) {
+                float t = (float) i / steps;
+                float x = i == steps ? x1 : x0 + (x1 - x0) * t;
+                float y = i == steps ? y1 : y0 + (y1 - y0) * t;
+                gesture.add(() -> touchMove(0, x, y));
+            }
+            gesture.add(() -> touchUp(0, x1, y1));
+            break;
+        }
+        case "back":
+            backKey();
+            break;
+        case "background":
+            inBackground = true;
+            toBackground();
+            break;
+        case "foreground":
+            inBackground = false;
+            toForeground();
+            break;
+        case "wait":
+            waitUntilFrame = frameCount + Long.parseLong(w[1]);
+            break;
+        case "waitms":
+            waitUntilNanos = System.nanoTime() + Long.parseLong(w[1]) * 1_000_000L;
+            break;
+        case "quit":
+            quitting = true;
+            break;
+        default:
+            throw new IllegalArgumentException("unknown command " + w[0]);
+        }
+    }
+
+    private void run(int width, int height) throws InterruptedException {
+        startRenderer(width, height);
+        long next = System.nanoTime();
+        while (true) {
+            runDueTasks();
+            advanceScript();
+            if (quitting) break;
+            // A paused activity draws nothing: the renderer gets no frames.
+            if (!inBackground) frame();
+            frameCount++;
+            next += FRAME_NANOS;
+            long sleep = next - System.nanoTime();
+            if (sleep > 0) Thread.sleep(sleep / 1_000_000L, (int) (sleep % 1_000_000L));
+            else next = System.nanoTime();
+        }
+        say("quit after " + frameCount + " frames");
+    }
+
+    private static void say(String text) {
+        System.out.println("[host] " + text);
+    }
+
+    private static void usage() {
+        System.err.println("usage: CourierHost --library LIB --assets DIR [--sound 0|1]"
+                + " [--pay RESULT] [--surface WxH] [--default-script FILE] [SCRIPT]");
+        System.exit(2);
+    }
+
+    public static void main(String[] args) throws IOException, InterruptedException {
+        String library = null, assets = null, scriptPath = null, defaultScript = null;
+        int sound = 0, pay = 0, width = 960, height = 640;
+        for (int i = 0; i < args.length; i++) {
+            String a = args[i];
+            if (a.startsWith("--") && i + 1 >= args.length) usage();
+            switch (a) {
+            case "--library": library = args[++i]; break;
+            case "--assets": assets = args[++i]; break;
+            case "--sound": sound = Integer.parseInt(args[++i]); break;
+            case "--pay": pay = Integer.parseInt(args[++i]); break;
+            case "--default-script": defaultScript = args[++i]; break;
+            case "--surface": {
+                String[] size = args[++i].split("x");
+                width = Integer.parseInt(size[0]);
+                height = Integer.parseInt(size[1]);
+                break;
+            }
+            default:
+                if (a.startsWith("--")) usage();
+                scriptPath = a;
+            }
+        }
+        if (scriptPath == null) scriptPath = defaultScript;
+        if (library == null || assets == null || scriptPath == null) usage();
+        List<String> script = Files.readAllLines(Paths.get(scriptPath));
+
+        System.load(Path.of(library).toAbsolutePath().toString());
+        setPackageDirectory(Path.of(assets).toAbsolutePath().toString());
+        activity = new CourierHost(sound, pay, script);
+        activity.run(width, height);
+        System.exit(0);
+    }
+}

@@ -1,0 +1,92 @@
+// The map layer's life, its request queue entry with the blocking overlay,
+// the city loads and the purchase result.
+#include "map/MyMap.h"
+
+#include "core/HostBridge.h"
+#include "core/Lib.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+const int kOverlayTag = 2009;
+const int kLoginKind = 142;
+
+} // namespace
+
+MyMap* MyMap::instance = nullptr;
+bool MyMap::isAntouch = false;
+
+MyMap::MyMap() { instance = this; }
+
+MyMap::~MyMap() {
+    if (instance == this) instance = nullptr;
+}
+
+void MyMap::onEnter() {
+    Lib::touchUrl = false;
+    engine::Layer::onEnter();
+}
+
+void MyMap::addUrl(const std::string& path, int kind, int type) {
+    if (type == 1) addUntouch();
+    Lib::v_url.push_back(path);
+    Lib::v_urlState.push_back(kind);
+    Lib::v_urlType.push_back(type);
+}
+
+void MyMap::addUntouch() {
+    removeUntouch();
+    isAntouch = true;
+    if (!instance) return;
+    if (engine::Sprite* dimmer = engine::Sprite::create("bantou.png")) {
+        dimmer->setScale(160);
+        dimmer->setAnchorPoint(engine::Vec2(0, 0));
+        dimmer->setPosition(0, 0);
+        instance->addChild(dimmer, 0, kOverlayTag);
+    }
+    Lib::addLoading(instance);
+}
+
+void MyMap::removeUntouch() {
+    isAntouch = false;
+    Lib::touchMsg = false;
+    if (!instance) return;
+    instance->removeChildByTag(Lib::kTagLoading);
+    instance->removeChildByTag(kOverlayTag);
+}
+
+void MyMap::loginMy(int type) {
+    Lib::isGusetTemp = "0";
+    Lib::isGuest = "0";
+    Lib::isGohome = true;
+    Lib::isFriend_f = false;
+    Lib::friendId = Lib::myUid;
+    Lib::isLvup = false;
+    Lib::scenceId = Lib::scenceIdTemp;
+    addUrl("", kLoginKind, type);
+}
+
+void MyMap::lookFriend(std::string id, int type) {
+    Lib::friendId = std::move(id);
+    addUrl("", kLoginKind, type);
+}
+
+void MyMap::logSms(int result) {
+    engine::log("logs2ms===%d", result);
+    if (result == 0) {
+        // The gold kept when the payment started, not Lib::select0: other
+        // purchases reuse that value while the payment runs.
+        const int64_t sum = static_cast<int64_t>(Lib::goldAmount()) + HostBridge::takeSmsGold();
+        Lib::setGoldAmount(static_cast<int>(sum > INT_MAX   ? INT_MAX
+                                            : sum < INT_MIN ? INT_MIN
+                                                            : sum));
+        if (goldLabel) goldLabel->setString(Lib::getStr(Lib::goldAmount()));
+    } else if (result == 100) {
+        HostBridge::endProcess();
+    }
+}

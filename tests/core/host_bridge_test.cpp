@@ -1,0 +1,276 @@
+// The host bridge against a real JVM. Each case runs in a child process of its
+// own that creates its JVM with one of two host classes on the class path (one
+// with every host method, one with none), so every case starts from a fresh
+// process, and a purchase result that ends the process can be watched from
+// outside.
+#include "core/HostBridge.h"
+#include "core/Lib.h"
+#include "core/Setting.h"
+#include "core/TestController.h"
+#include "core/TextTables.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/JniHelper.h"
+#include "map/MyMap.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A child whose case ran to its end exits with this; 0 is kept for the
+// process ended by the purchase result.
+const int kCaseReturned = 3;
+
+JNIEnv* env = nullptr;
+jclass hostClass = nullptr;
+
+bool createVM(const char* jar) {
+    std::string classPath = std::string("-Djava.class.path=") + jar;
+    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                              {const_cast<char*>("-Xmx64m"), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_6;
+    args.nOptions = sizeof options / sizeof options[0];
+    args.options = options;
+    JavaVM* vm = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return false;
+    // As the VM does when it loads the library.
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), 0x00010004);
+    EXPECT_EQ(engine::JniHelper::getJavaVM(), vm);
+    hostClass = static_cast<jclass>(env->NewGlobalRef(env->FindClass(HostBridge::kHostClass)));
+    return hostClass != nullptr;
+}
+
+int failuresSoFar() {
+    const testing::TestResult* result =
+        testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failed += result->GetTestPartResult(i).failed();
+    return failed;
+}
+
+// The exit status of the child that ran the case with its JVM on jar.
+int inChild(const char* jar, const std::function<void()>& body) {
+    testsupport::TempDir writable;
+    std::fflush(nullptr);
+    const int failedBefore = failuresSoFar();
+    pid_t pid = fork();
+    if (pid == 0) {
+        engine::FileUtils::getInstance()->setWritablePath(writable.path());
+        engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
+        if (createVM(jar))
+            body();
+        else
+            ADD_FAILURE() << "the JVM could not be created";
+        // Failures were printed as they happened; the exit status says whether
+        // the case added any.
+        std::fflush(nullptr);
+        _exit(failuresSoFar() > failedBefore ? 1 : kCaseReturned);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+void expectReturned(int status) {
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kCaseReturned) << "the child's failures are printed above";
+}
+
+int hostInt(const char* field) {
+    return env->GetStaticIntField(hostClass, env->GetStaticFieldID(hostClass, field, "I"));
+}
+
+void setHostBool(const char* field, bool value) {
+    env->SetStaticBooleanField(hostClass, env->GetStaticFieldID(hostClass, field, "Z"), value);
+}
+
+void startRenderer(int width, int height) {
+    Java_courier_host_CourierHost_startRenderer(env, hostClass, width, height);
+}
+
+void frame() { Java_courier_host_CourierHost_frame(env, hostClass); }
+
+} // namespace
+
+TEST(HostBridge, AHostLackingAddmusicStillReachesSoundOn) {
+    expectReturned(inChild(COURIER_HOST_NOMUSIC_JAR, [] {
+        testsupport::LogCapture log;
+        Setting::isSoundbg = Setting::isSoundEffect = false;
+        startRenderer(960, 640);
+        frame();
+        ASSERT_NE(TestController::instance, nullptr);
+        EXPECT_TRUE(Lib::touchUrl);
+        EXPECT_TRUE(log.contains("jni :not"));
+        EXPECT_FALSE(log.contains("jni: yes"));
+        EXPECT_TRUE(log.contains("jinru----java"));
+        EXPECT_TRUE(Setting::isSoundbg);
+        EXPECT_TRUE(Setting::isSoundEffect);
+        // The title picture is up: the screen went on past the sound question.
+        EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+        // Other host methods it lacks are skipped the same way.
+        log.clear();
+        EXPECT_FALSE(HostBridge::callStatic("tuichu"));
+        EXPECT_TRUE(log.contains("jni :not"));
+    }));
+}
+
+struct SoundAnswer {
+    const char* name;
+    void (*native)(JNIEnv*, jclass, jint);
+    int choice;
+    bool soundOn;
+};
+
+TEST(HostBridge, TheHostsSoundAnswerSetsBothSwitches) {
+    const SoundAnswer cases[] = {
+        {"setMusic 1", Java_courier_host_CourierHost_setMusic, 1, false},
+        {"setShop 1", Java_courier_host_CourierHost_setShop, 1, false},
+        {"setMusic 0", Java_courier_host_CourierHost_setMusic, 0, true},
+        {"setShop 2", Java_courier_host_CourierHost_setShop, 2, true},
+    };
+    for (const SoundAnswer& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectReturned(inChild(COURIER_HOST_FULL_JAR, [&c] {
+            testsupport::LogCapture log;
+            Setting::isSoundbg = Setting::isSoundEffect = !c.soundOn;
+            startRenderer(960, 640);
+            frame();
+            ASSERT_NE(TestController::instance, nullptr);
+            EXPECT_EQ(hostInt("addmusicCalls"), 1);
+            EXPECT_TRUE(log.contains("jni: yes"));
+            // The screen waits for the answer.
+            EXPECT_FALSE(log.contains("jinru----java"));
+            EXPECT_EQ(TestController::instance->getChildrenCount(), 0u);
+
+            c.native(env, hostClass, c.choice);
+            EXPECT_TRUE(log.contains("jinru---music----------"));
+            EXPECT_TRUE(log.contains("jinru----java"));
+            EXPECT_EQ(Setting::isSoundbg, c.soundOn);
+            EXPECT_EQ(Setting::isSoundEffect, c.soundOn);
+            EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+        }));
+    }
+}
+
+TEST(HostBridge, ASecondRendererStartDoesNothing) {
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
+        startRenderer(1280, 800);
+        frame();
+        engine::Director* director = engine::Director::getInstance();
+        engine::GLView* view = director->getOpenGLView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getFrameSize().width, 1280);
+        EXPECT_EQ(view->getDesignResolutionSize().width, 960);
+        EXPECT_EQ(view->getDesignResolutionSize().height, 640);
+        engine::Application* app = engine::Application::getInstance();
+        TestController* title = TestController::instance;
+        engine::Scene* scene = director->getRunningScene();
+        ASSERT_NE(app, nullptr);
+        ASSERT_NE(title, nullptr);
+
+        startRenderer(800, 480);
+        frame();
+        EXPECT_EQ(director->getOpenGLView(), view);
+        EXPECT_EQ(view->getFrameSize().width, 1280);
+        EXPECT_EQ(engine::Application::getInstance(), app);
+        EXPECT_EQ(TestController::instance, title);
+        EXPECT_EQ(director->getRunningScene(), scene);
+        EXPECT_EQ(hostInt("addmusicCalls"), 1);
+    }));
+}
+
+TEST(HostBridge, SetLoginHandsTheNameToTheTitleScreen) {
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
+        testsupport::LogCapture log;
+        jstring name = env->NewStringUTF("\xE7\x8E\xA9\xE5\xAE\xB6"); // 玩家
+        // No title screen yet: nothing happens.
+        Java_courier_host_CourierHost_setLogin(env, hostClass, name);
+        Java_courier_host_CourierHost_setMusic(env, hostClass, 1);
+        EXPECT_EQ(Lib::txt_Name, "");
+        EXPECT_TRUE(Setting::isSoundbg);
+
+        startRenderer(960, 640);
+        frame();
+        Java_courier_host_CourierHost_setLogin(env, hostClass, name);
+        EXPECT_TRUE(log.contains("jinru---setLogin----------"));
+        EXPECT_EQ(Lib::txt_Name, "\xE7\x8E\xA9\xE5\xAE\xB6");
+        EXPECT_EQ(Lib::txt_Password, platformLoginPassword());
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find(Lib::txt_Password), std::string::npos) << line;
+        // It starts nothing: the screen still waits for the sound answer.
+        EXPECT_FALSE(log.contains("jinru----java"));
+    }));
+}
+
+struct PurchaseResult {
+    const char* name;
+    bool fullHost; // else the host class without any host method
+    bool map;
+    bool activity; // the host hands out its activity object
+    int result;
+    bool ends; // the process ends with status 0
+    int gold;  // the gold after the result (35 before; the payment is for 120)
+};
+
+TEST(HostBridge, PurchaseResults) {
+    const PurchaseResult cases[] = {
+        {"paid on the map", true, true, true, 0, false, 155},
+        {"paid without a map", true, false, true, 0, false, 35},
+        {"refused on the map", true, true, true, 5, false, 35},
+        {"refused without a map", true, false, true, 5, false, 35},
+        {"100 on the map", true, true, true, 100, true, 0},
+        {"100 without a map", true, false, true, 100, true, 0},
+        {"no activity object", true, true, false, 0, false, 35},
+        {"host without the methods", false, true, true, 0, false, 35},
+    };
+    for (const PurchaseResult& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = inChild(c.fullHost ? COURIER_HOST_FULL_JAR : COURIER_HOST_NOMUSIC_JAR, [&c] {
+            testsupport::LogCapture log;
+            MyMap* map = nullptr;
+            if (c.map) {
+                map = MyMap::create();
+                map->retain();
+            }
+            if (c.fullHost) setHostBool("noActivity", !c.activity);
+            Lib::setGoldAmount(35);
+            const bool started = HostBridge::startSmsPayment(4, 120);
+            const bool canStart = c.fullHost && c.activity;
+            EXPECT_EQ(started, canStart);
+            if (canStart) {
+                EXPECT_EQ(hostInt("paymentRow"), 4);
+            }
+            EXPECT_EQ(log.contains("jni :not"), !c.fullHost);
+            // The shop's selection value moves on while the payment runs.
+            Lib::select0 = 999;
+
+            Java_courier_host_CourierHost_logSms(env, hostClass, c.result);
+            EXPECT_TRUE(log.contains("jinru-------------"));
+            EXPECT_EQ(log.contains("logs2ms===" + std::to_string(c.result)), c.map);
+            EXPECT_EQ(Lib::goldAmount(), c.gold);
+            // A result is credited once.
+            Java_courier_host_CourierHost_logSms(env, hostClass, c.result);
+            EXPECT_EQ(Lib::goldAmount(), c.gold);
+            if (map) map->release();
+        });
+        if (c.ends) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            expectReturned(status);
+        }
+    }
+}
