@@ -7,8 +7,6 @@
 #include "engine/ProtectedStorage.h"
 #include "engine/UserDefault.h"
 
-#include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -35,27 +33,12 @@ engine::UserDefault* store() {
     return engine::UserDefault::getInstance();
 }
 
-// The decimal integer at the start of the text, as atoi reads it, but held to
-// the int range: a damaged store must not make the read undefined.
-int leadingInt(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    long long value = std::strtoll(begin, &end, 10);
-    if (end == begin)
-        return 0;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 std::string getText64(const std::string& key) {
     return zorvParseData(store()->getStringForKey(key, ""));
 }
 
 int getNumber64(const std::string& key) {
-    return leadingInt(getText64(key));
+    return Lib::leadingInt(getText64(key));
 }
 
 void setText64(const std::string& key, const std::string& text) {

@@ -29,7 +29,6 @@ public:
     static constexpr int kKindLevelUp = 97;
     static constexpr int kKindWriteMail = 79;
     static constexpr int kKindWriteMailTo = 80;
-    static constexpr int kKindMailReader = 85;
     static constexpr int kTouchPriority = -128;
     // The mail reader's text is capped at this many bytes.
     static constexpr std::size_t kMailTextMax = 399;

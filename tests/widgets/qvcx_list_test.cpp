@@ -166,7 +166,7 @@ float along(QvCxList* list, bool vertical) {
 
 TEST_F(QvCxListTest, LayoutsPlaceRowsByTheirBottomLeftCorner) {
     struct Placed {
-        RowSpec spec;
+        RowSpec given;
         Vec2 at;     // the row's bottom-left corner in the content layer
         float upper; // the upper bound after the row
     };
@@ -204,8 +204,8 @@ TEST_F(QvCxListTest, LayoutsPlaceRowsByTheirBottomLeftCorner) {
         QvCxList* list = QvCxList::create(30, engine::Color4B(100, 100, 250, 0), c.list);
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             const Placed& r = c.rows[i];
-            auto* row = new ProbeRow(r.spec.size);
-            EXPECT_EQ(list->addChild2(row, r.spec.pos, r.spec.type, r.spec.gapX, r.spec.gapY),
+            auto* row = new ProbeRow(r.given.size);
+            EXPECT_EQ(list->addChild2(row, r.given.pos, r.given.type, r.given.gapX, r.given.gapY),
                       static_cast<int>(i));
             engine::Rect box = row->boundingBox();
             EXPECT_FLOAT_EQ(box.getMinX(), r.at.x) << "row " << i;
