@@ -16,6 +16,7 @@
 #include "map/MyMap.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestJvm.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,8 @@ JNIEnv* env = nullptr;
 jclass hostClass = nullptr;
 
 bool createVM(const char* jar) {
-    std::string classPath = std::string("-Djava.class.path=") + jar;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xmx64m"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_6;
-    args.nOptions = sizeof options / sizeof options[0];
-    args.options = options;
-    JavaVM* vm = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return false;
+    JavaVM* vm = testsupport::createTestJvm(jar, &env);
+    if (!vm) return false;
     // As the VM does when it loads the library.
     EXPECT_EQ(JNI_OnLoad(vm, nullptr), 0x00010004);
     EXPECT_EQ(engine::JniHelper::getJavaVM(), vm);

@@ -2,6 +2,7 @@
 // the test class Probe (tests/engine/java) on its class path. A process can
 // create only one JVM, so every case that needs one lives in this file.
 #include "engine/JniHelper.h"
+#include "tests/support/TestJvm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,8 @@ const char* const kProbe = "courier/jnitest/Probe";
 
 JavaVM* testVM() {
     static JavaVM* vm = [] {
-        std::string classPath = std::string("-Djava.class.path=") + COURIER_JNI_TEST_JAR;
-        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>("-Xmx64m"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_6;
-        args.nOptions = sizeof options / sizeof options[0];
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-            return static_cast<JavaVM*>(nullptr);
-        return created;
+        return testsupport::createTestJvm(COURIER_JNI_TEST_JAR, &env);
     }();
     return vm;
 }
