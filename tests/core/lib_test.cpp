@@ -4,6 +4,8 @@
 
 #include "engine/Clock.h"
 
+#include "tests/support/ParseJson.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,14 +15,7 @@
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << text;
-    return value;
-}
+Json::Value parse(const std::string& text) { return testsupport::parseJson(text); }
 
 // The values other tests here change, as they stand when the test program
 // starts (the library sets its statics when it is loaded, before this file).

@@ -27,6 +27,8 @@
 #include "tests/support/TreeDump.h"
 #include "widgets/CursorTextField.h"
 
+#include "tests/support/ParseJson.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,14 +41,7 @@ using engine::Vec2;
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << text;
-    return value;
-}
+Json::Value parse(const std::string& text) { return testsupport::parseJson(text); }
 
 struct Answer {
     int tag;
