@@ -1,10 +1,10 @@
 // One tap through a screen's worth of targeted registrations (a dialog over
 // panels over the map), against calling the same delegates directly.
 #include "bench/RatioReporter.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Layer.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/GLView.h"
 
 #include <vector>
 
@@ -75,4 +75,6 @@ BENCHMARK(dispatch_tap);
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "baseline_direct_calls"); }
+int main(int argc, char** argv) {
+    return bench::runWithRatios(argc, argv, "baseline_direct_calls");
+}

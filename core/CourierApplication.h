@@ -3,7 +3,7 @@
 // background and foreground.
 #pragma once
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 class CourierApplication : public engine::Application {
 public:

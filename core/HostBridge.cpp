@@ -4,12 +4,12 @@
 
 #include "core/CourierApplication.h"
 #include "core/TestController.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/JniHelper.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/JniHelper.h"
 #include "map/MyMap.h"
 
 #include <cstdio>

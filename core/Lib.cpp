@@ -3,7 +3,7 @@
 #include "core/Lib.h"
 
 #include "core/myDb.h"
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 
 #include <cctype>
 #include <climits>

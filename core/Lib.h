@@ -4,8 +4,8 @@
 // it and the tolerant readers through which server JSON is read.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/base/Geometry.h"
+#include "engine/nodes/Node.h"
 
 #include <json/json.h>
 

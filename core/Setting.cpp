@@ -1,9 +1,9 @@
 // Sound switches and the play and stop calls through which every sound goes.
 #include "core/Setting.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ std::string fullPath(const std::string& file) {
     return engine::FileUtils::getInstance()->fullPathForFilename(file);
 }
 
-engine::AudioEngine* audio() {
-    return engine::AudioEngine::getInstance();
-}
+engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
 } // namespace
 
@@ -29,30 +27,24 @@ bool Setting::isGouXuan = false;
 
 void Setting::initSetting() {
     audio()->preloadBackgroundMusic(fullPath(kMusic));
-    for (const char* effect : kPreloadedEffects)
-        audio()->preloadEffect(fullPath(effect));
+    for (const char* effect : kPreloadedEffects) audio()->preloadEffect(fullPath(effect));
 }
 
 void Setting::playSound(int, bool loop) {
-    if (isSoundbg)
-        audio()->playBackgroundMusic(fullPath(kMusic), loop);
+    if (isSoundbg) audio()->playBackgroundMusic(fullPath(kMusic), loop);
 }
 
-void Setting::stopSound(int) {
-    audio()->stopBackgroundMusic();
-}
+void Setting::stopSound(int) { audio()->stopBackgroundMusic(); }
 
 void Setting::playEffect(const std::string& file, bool) {
-    if (!isSoundEffect)
-        return;
+    if (!isSoundEffect) return;
     engine::log("index==%s", file.c_str());
     audio()->playEffect(fullPath(file), false);
     audio()->setEffectsVolume(1.0f);
 }
 
 void Setting::playEffect2(const std::string& file, bool loop) {
-    if (!isSoundEffect)
-        return;
+    if (!isSoundEffect) return;
     audio()->playEffect(fullPath(file), loop);
     audio()->setEffectsVolume(1.0f);
 }

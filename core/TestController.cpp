@@ -6,8 +6,8 @@
 #include "core/Setting.h"
 #include "core/TextTables.h"
 #include "core/myDb.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
 
 TestController* TestController::instance = nullptr;
 

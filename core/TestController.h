@@ -2,7 +2,7 @@
 // sound choice, loads the stored account and shows its panels.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 class TestController : public engine::Layer {
 public:

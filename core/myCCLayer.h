@@ -2,7 +2,7 @@
 // taps on its own menus and on the message dialogs opened over it.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 class myCCLayer : public engine::Layer {
 public:

@@ -4,9 +4,8 @@
 #include "core/myDb.h"
 
 #include "core/Lib.h"
-#include "engine/ProtectedStorage.h"
-#include "engine/UserDefault.h"
-
+#include "engine/platform/ProtectedStorage.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 
@@ -16,49 +15,34 @@ const char kPasswordKey[] = "passWord";
 
 // Position in the alphabet, or -1 for a character that ends the decoding.
 int alphabetIndex(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
     return -1;
 }
 
-engine::UserDefault* store() {
-    return engine::UserDefault::getInstance();
-}
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
 std::string getText64(const std::string& key) {
     return zorvParseData(store()->getStringForKey(key, ""));
 }
 
-int getNumber64(const std::string& key) {
-    return Lib::leadingInt(getText64(key));
-}
+int getNumber64(const std::string& key) { return Lib::leadingInt(getText64(key)); }
 
 void setText64(const std::string& key, const std::string& text) {
     store()->setStringForKey(key, myDb::jiami(text));
 }
 
-void setNumber64(const std::string& key, int n) {
-    setText64(key, Lib::getStr(n));
-}
+void setNumber64(const std::string& key, int n) { setText64(key, Lib::getStr(n)); }
 
 // The player's own id once a login has set it. While a friend's city is on
 // screen Lib::uid is the friend's, and keys built from it would move the
 // player's counters to the friend's keys; in the own city both are equal.
-const std::string& ownId() {
-    return Lib::myUid.empty() ? Lib::uid : Lib::myUid;
-}
+const std::string& ownId() { return Lib::myUid.empty() ? Lib::uid : Lib::myUid; }
 
-bool friendCityShown() {
-    return !Lib::myUid.empty() && Lib::uid != Lib::myUid;
-}
+bool friendCityShown() { return !Lib::myUid.empty() && Lib::uid != Lib::myUid; }
 
 // One rule for the three timed items: over when more than Lib::time_Item
 // seconds have passed since the stored start; a start in the future (the
@@ -111,8 +95,7 @@ std::string zorvParseData(const std::string& text) {
     int count = 0;
     for (unsigned char c : text) {
         int value = alphabetIndex(c);
-        if (value < 0)
-            break;
+        if (value < 0) break;
         group[count++] = value;
         if (count == 4) {
             out += static_cast<char>(((group[0] << 2) + (group[1] >> 4)) & 0xFF);
@@ -121,10 +104,8 @@ std::string zorvParseData(const std::string& text) {
             count = 0;
         }
     }
-    if (count >= 2)
-        out += static_cast<char>(((group[0] << 2) + (group[1] >> 4)) & 0xFF);
-    if (count == 3)
-        out += static_cast<char>((((group[1] & 15) << 4) + (group[2] >> 2)) & 0xFF);
+    if (count >= 2) out += static_cast<char>(((group[0] << 2) + (group[1] >> 4)) & 0xFF);
+    if (count == 3) out += static_cast<char>((((group[1] & 15) << 4) + (group[2] >> 2)) & 0xFF);
     return out;
 }
 
@@ -143,17 +124,13 @@ bool myDb::isSpeed = false;
 bool myDb::isExp = false;
 engine::Node* myDb::guid = nullptr;
 
-std::string myDb::myDataKey(const std::string& key) {
-    return key + ownId();
-}
+std::string myDb::myDataKey(const std::string& key) { return key + ownId(); }
 
 std::string myDb::jiami(const std::string& text) {
     return zorvSaveData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
-void myDb::getJx() {
-    jxIndex = store()->getIntegerForKey("jxIndex", 0);
-}
+void myDb::getJx() { jxIndex = store()->getIntegerForKey("jxIndex", 0); }
 
 void myDb::setJx(int step) {
     store()->setIntegerForKey("jxIndex", step);
@@ -204,9 +181,7 @@ void myDb::getDb() {
     Lib::vip = getNumber64("vip" + id);
 }
 
-void myDb::getVersion() {
-    version = store()->getStringForKey(myDataKey("version"), "");
-}
+void myDb::getVersion() { version = store()->getStringForKey(myDataKey("version"), ""); }
 
 void myDb::setVersion(const std::string& text) {
     version = text;
@@ -214,9 +189,7 @@ void myDb::setVersion(const std::string& text) {
     store()->flush();
 }
 
-void myDb::getShipTu() {
-    isShipTuTishi = store()->getBoolForKey(myDataKey("shiptu"), false);
-}
+void myDb::getShipTu() { isShipTuTishi = store()->getBoolForKey(myDataKey("shiptu"), false); }
 
 void myDb::setShipTu(bool flag) {
     isShipTuTishi = flag;
@@ -224,18 +197,14 @@ void myDb::setShipTu(bool flag) {
     store()->flush();
 }
 
-void myDb::getJiang() {
-    jiangCount = getNumber64(myDataKey("jiangcount"));
-}
+void myDb::getJiang() { jiangCount = getNumber64(myDataKey("jiangcount")); }
 
 void myDb::setJiang() {
     setNumber64(myDataKey("jiangcount"), jiangCount);
     store()->flush();
 }
 
-void myDb::getVipSpeed() {
-    count_vipSpeed = getNumber64(myDataKey("vipSpeed"));
-}
+void myDb::getVipSpeed() { count_vipSpeed = getNumber64(myDataKey("vipSpeed")); }
 
 void myDb::setVipSpeed(int n) {
     count_vipSpeed = n;
@@ -243,9 +212,7 @@ void myDb::setVipSpeed(int n) {
     store()->flush();
 }
 
-void myDb::getVipTime() {
-    vipTime = getNumber64(myDataKey("vipTime"));
-}
+void myDb::getVipTime() { vipTime = getNumber64(myDataKey("vipTime")); }
 
 void myDb::setVipTime(int t) {
     vipTime = t;
@@ -254,9 +221,7 @@ void myDb::setVipTime(int t) {
 }
 
 // One value for every account on the device.
-void myDb::getVipChoujiang() {
-    count_vipChoujiang = getNumber64("vipChoujiang");
-}
+void myDb::getVipChoujiang() { count_vipChoujiang = getNumber64("vipChoujiang"); }
 
 void myDb::setVipChoujiang(int n) {
     count_vipChoujiang = n;
@@ -268,25 +233,19 @@ void myDb::setIsIncome(int start, bool running) {
     storeTimedEffect("time_isIncome", start, running, time_isIncome, isIncome);
 }
 
-void myDb::getIsIncome() {
-    loadTimedEffect("time_isIncome", time_isIncome, isIncome, setIsIncome);
-}
+void myDb::getIsIncome() { loadTimedEffect("time_isIncome", time_isIncome, isIncome, setIsIncome); }
 
 void myDb::setIsspeed(int start, bool running) {
     storeTimedEffect("time_isSpeed", start, running, time_isSpeed, isSpeed);
 }
 
-void myDb::getIsspeed() {
-    loadTimedEffect("time_isSpeed", time_isSpeed, isSpeed, setIsspeed);
-}
+void myDb::getIsspeed() { loadTimedEffect("time_isSpeed", time_isSpeed, isSpeed, setIsspeed); }
 
 void myDb::setIsexp(int start, bool running) {
     storeTimedEffect("time_isExp", start, running, time_isExp, isExp);
 }
 
-void myDb::getIsexp() {
-    loadTimedEffect("time_isExp", time_isExp, isExp, setIsexp);
-}
+void myDb::getIsexp() { loadTimedEffect("time_isExp", time_isExp, isExp, setIsexp); }
 
 void myDb::setSoundBg(bool) {}
 

@@ -3,9 +3,9 @@
 
 #include "core/Lib.h"
 #include "core/Setting.h"
-#include "engine/Director.h"
-#include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Director.h"
 
 wexItem::wexItem() {
     // Placed by its bottom-left corner, like every layer.

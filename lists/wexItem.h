@@ -2,7 +2,7 @@
 // JSON array, it remembers which of its pictures the finger came down on.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 class wexItem : public engine::Layer {
 public:

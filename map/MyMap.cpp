@@ -4,9 +4,9 @@
 
 #include "core/HostBridge.h"
 #include "core/Lib.h"
-#include "engine/LabelAtlas.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Sprite.h"
 
 #include <climits>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // through MyMap::addUrl.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 #include "map/MySprite.h"
 
 #include "core/Lib.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
 
 MySprite* MySprite::spriteWithFile(const std::string& file) {
     auto* sprite = new MySprite();

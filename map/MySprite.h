@@ -2,7 +2,7 @@
 // is one of these sprites. Also home of the game's general picture factory.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 #include <string>
 

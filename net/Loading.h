@@ -2,7 +2,7 @@
 // applied answer.
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 
 class Loading : public engine::Layer {
 public:

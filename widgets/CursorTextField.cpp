@@ -3,15 +3,15 @@
 #include "widgets/CursorTextField.h"
 
 #include "core/Lib.h"
-#include "engine/Director.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/RepeatForever.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
-#include "engine/TextMetric.h"
-#include "engine/Texture2D.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextMetric.h"
+#include "engine/platform/Director.h"
+#include "engine/textures/Texture2D.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 // placeholder, a blinking cursor, a byte limit and an optional password echo.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/TextFieldDelegate.h"
-#include "engine/TextFieldTTF.h"
-#include "engine/TouchDelegate.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/TextFieldDelegate.h"
+#include "engine/input/TextFieldTTF.h"
+#include "engine/input/TouchDelegate.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // extras of its kind, over an owner whose CallBack_M receives the tapped button.
 #pragma once
 
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,8 @@
 
 #include "core/Lib.h"
 #include "core/TextTables.h"
-#include "engine/LabelTTF.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Sprite.h"
 #include "map/MySprite.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // move, clipped to the list's rectangle, and taps reported to a listener.
 #pragma once
 
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 #include "widgets/QvCxListItemClickListener.h"
 
 class myCCLayer;

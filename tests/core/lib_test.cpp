@@ -2,7 +2,7 @@
 // commit of provisional costs, and the tolerant readers of server JSON.
 #include "core/Lib.h"
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 
 #include "tests/support/ParseJson.h"
 

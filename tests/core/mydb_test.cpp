@@ -3,10 +3,10 @@
 // timed items' boundary and the player's keys while a friend's city is shown.
 #include "core/Lib.h"
 #include "core/myDb.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/ProtectedStorage.h"
-#include "engine/UserDefault.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/ProtectedStorage.h"
+#include "engine/platform/UserDefault.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // The sound helper against the engine's recorded audio calls: what each
 // operation starts, with the switches on and off.
 #include "core/Setting.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

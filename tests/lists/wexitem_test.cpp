@@ -4,12 +4,12 @@
 #include "lists/wexItem.h"
 
 #include "core/Lib.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 

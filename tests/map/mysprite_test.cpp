@@ -2,11 +2,11 @@
 // writable directory, none) and its refusal of names that leave them.
 #include "map/MySprite.h"
 
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/Stage.h"

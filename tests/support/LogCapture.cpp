@@ -1,7 +1,7 @@
 // Log capture for tests.
 #include "tests/support/LogCapture.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace testsupport {
 
@@ -10,14 +10,11 @@ LogCapture::LogCapture() {
     engine::Log::setSink([this](const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() {
-    engine::Log::setSink({});
-}
+LogCapture::~LogCapture() { engine::Log::setSink({}); }
 
 bool LogCapture::contains(const std::string& text) const {
     for (const auto& line : lines_)
-        if (line.find(text) != std::string::npos)
-            return true;
+        if (line.find(text) != std::string::npos) return true;
     return false;
 }
 

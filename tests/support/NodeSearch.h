@@ -2,7 +2,7 @@
 // by class. Searches go depth first in child order and include the root.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <functional>
 #include <vector>
@@ -28,8 +28,7 @@ template <class T> T* findByType(engine::Node* root) {
 template <class T> std::vector<T*> findAllByType(engine::Node* root) {
     std::vector<T*> found;
     forEachNode(root, [&](engine::Node* node) {
-        if (T* match = dynamic_cast<T*>(node))
-            found.push_back(match);
+        if (T* match = dynamic_cast<T*>(node)) found.push_back(match);
         return true;
     });
     return found;

@@ -1,13 +1,13 @@
 // The test stage: director set-up, frame stepping, input and teardown.
 #include "tests/support/Stage.h"
 
-#include "engine/Application.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/UserDefault.h"
 
 namespace testsupport {
 
@@ -26,22 +26,17 @@ Stage::Stage() {
     d->setProjection(Director::Projection::TwoD);
 }
 
-Stage::~Stage() {
-    teardown();
-}
+Stage::~Stage() { teardown(); }
 
 void Stage::teardown() {
-    if (tornDown_)
-        return;
+    if (tornDown_) return;
     tornDown_ = true;
     Director::getInstance()->reset();
     // What the scene's exit released into the pool goes now, not in the next test.
     engine::AutoreleasePool::instance().drain();
 }
 
-Director* Stage::director() const {
-    return Director::getInstance();
-}
+Director* Stage::director() const { return Director::getInstance(); }
 
 engine::Scene* Stage::runScene(engine::Scene* scene) {
     Director::getInstance()->runWithScene(scene);
@@ -49,18 +44,13 @@ engine::Scene* Stage::runScene(engine::Scene* scene) {
     return runningScene();
 }
 
-engine::Scene* Stage::runningScene() const {
-    return Director::getInstance()->getRunningScene();
-}
+engine::Scene* Stage::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
 void Stage::stepFrames(int n, float dt) {
-    for (int i = 0; i < n; ++i)
-        Director::getInstance()->mainLoop(dt);
+    for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(dt);
 }
 
-void Stage::tap(float x, float y, int finger) {
-    testsupport::tap(x, y, finger);
-}
+void Stage::tap(float x, float y, int finger) { testsupport::tap(x, y, finger); }
 
 void Stage::drag(Vec2 from, Vec2 to, int steps, int finger) {
     glide({{finger, from.x, from.y}}, {to}, steps);
@@ -71,8 +61,7 @@ void Stage::twoFingerDrag(Vec2 from0, Vec2 to0, Vec2 from1, Vec2 to1, int steps)
 }
 
 void Stage::glide(std::vector<Finger> fingers, const std::vector<Vec2>& to, int steps) {
-    if (steps < 1)
-        steps = 1;
+    if (steps < 1) steps = 1;
     const std::vector<Finger> start = fingers;
     sendTouches(TouchPhase::Begin, fingers);
     for (int step = 1; step <= steps; ++step) {
@@ -87,44 +76,28 @@ void Stage::glide(std::vector<Finger> fingers, const std::vector<Vec2>& to, int 
     sendTouches(TouchPhase::End, fingers);
 }
 
-void Stage::touchesDown(const std::vector<Finger>& f) {
-    sendTouches(TouchPhase::Begin, f);
-}
-void Stage::touchesMove(const std::vector<Finger>& f) {
-    sendTouches(TouchPhase::Move, f);
-}
-void Stage::touchesUp(const std::vector<Finger>& f) {
-    sendTouches(TouchPhase::End, f);
-}
-void Stage::touchesCancel(const std::vector<Finger>& f) {
-    sendTouches(TouchPhase::Cancel, f);
-}
+void Stage::touchesDown(const std::vector<Finger>& f) { sendTouches(TouchPhase::Begin, f); }
+void Stage::touchesMove(const std::vector<Finger>& f) { sendTouches(TouchPhase::Move, f); }
+void Stage::touchesUp(const std::vector<Finger>& f) { sendTouches(TouchPhase::End, f); }
+void Stage::touchesCancel(const std::vector<Finger>& f) { sendTouches(TouchPhase::Cancel, f); }
 
-void Stage::backKey() {
-    Director::getInstance()->getKeypadDispatcher()->dispatchBack();
-}
-void Stage::menuKey() {
-    Director::getInstance()->getKeypadDispatcher()->dispatchMenu();
-}
+void Stage::backKey() { Director::getInstance()->getKeypadDispatcher()->dispatchBack(); }
+void Stage::menuKey() { Director::getInstance()->getKeypadDispatcher()->dispatchMenu(); }
 
 bool Stage::background() {
     engine::Application* app = engine::Application::getInstance();
-    if (!app)
-        return false;
+    if (!app) return false;
     app->enterBackground();
     return true;
 }
 
 bool Stage::foreground() {
     engine::Application* app = engine::Application::getInstance();
-    if (!app)
-        return false;
+    if (!app) return false;
     app->enterForeground();
     return true;
 }
 
-unsigned Stage::flushCount() {
-    return engine::UserDefault::flushCount();
-}
+unsigned Stage::flushCount() { return engine::UserDefault::flushCount(); }
 
 } // namespace testsupport

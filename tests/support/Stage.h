@@ -4,7 +4,7 @@
 // destructor leaves the director as new for the next test.
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "tests/support/TouchInput.h"
 
 #include <vector>

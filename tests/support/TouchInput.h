@@ -2,8 +2,8 @@
 // delivered through the view the way the platform delivers them.
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/GLView.h"
 
 #include <vector>
 

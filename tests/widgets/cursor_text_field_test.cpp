@@ -2,15 +2,15 @@
 // keeps and shows for each insertion and delete (Chinese text, byte limits,
 // password echo), the keyboard closed by newlines and touches, the shared
 // display width, and the cursor's place and blink.
-#include "engine/FadeOut.h"
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TestKeyboard.h"
-#include "engine/Texture2D.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/input/TestKeyboard.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/textures/Texture2D.h"
 #include "tests/support/Stage.h"
 #include "widgets/CursorTextField.h"
 

@@ -1,0 +1,26 @@
+#include "engine/base/AutoreleasePool.h"
+
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AutoreleasePool& AutoreleasePool::instance() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> batch;
+    batch.swap(objects_);
+    for (Ref* object : batch) object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/platform/Application.h"
+
+#include "engine/platform/Director.h"
+
+namespace engine {
+
+namespace {
+Application* current = nullptr;
+}
+
+Application::Application() { current = this; }
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::getInstance() { return current; }
+
+bool Application::run() {
+    if (running_) return true;
+    if (!start() || !launch()) return false;
+    running_ = true;
+    return true;
+}
+
+void Application::frame() {
+    frame(static_cast<float>(Director::getInstance()->getAnimationInterval()));
+}
+
+void Application::frame(float dt) {
+    if (running_) Director::getInstance()->mainLoop(dt);
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+// Loading and sharing of file textures.
+#include "engine/textures/TextureCache.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/Texture2D.h"
+
+#include <vector>
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    // Never destroyed, like the director: sprites released during static
+    // destruction may still hold textures.
+    static TextureCache* cache = new TextureCache();
+    return cache;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    auto it = textures_.find(full);
+    if (it != textures_.end()) return it->second;
+
+    // Read here by the full path: resolving it a second time would prefix a
+    // relative package directory twice.
+    std::optional<std::vector<unsigned char>> bytes = FileUtils::getInstance()->getFileData(full);
+    if (!bytes) return nullptr;
+    Image* image = Image::create();
+    if (!image->initWithImageData(bytes->data(), bytes->size())) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->retain();
+    textures_.emplace(full, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& path) const {
+    auto it = textures_.find(FileUtils::getInstance()->fullPathForFilename(path));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> textures;
+    textures.swap(textures_);
+    for (auto& entry : textures) entry.second->release();
+}
+
+} // namespace engine

@@ -1,0 +1,390 @@
+// The key-value store: typed values, flush as the only way to the file, a
+// process killed before it flushes, and files that cannot be used.
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/ProtectedStorage.h"
+#include "engine/platform/UserDefault.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::ProtectedStorage;
+using engine::UserDefault;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::FileUtils::getInstance()->setWritablePath(dir.path()); }
+    void TearDown() override {
+        UserDefault::purge();
+        ProtectedStorage::purge();
+        engine::FileUtils::getInstance()->setWritablePath("");
+    }
+
+    // Closes the store and opens its file again, as the next run of the game would.
+    static UserDefault* reopen() {
+        UserDefault::purge();
+        return UserDefault::getInstance();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
+};
+
+// "" for anything but a regular file.
+std::string readFile(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) return "";
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Step = std::function<void(UserDefault*)>;
+
+struct TypedCase {
+    const char* name;
+    Step set;
+    Step check;
+};
+
+TEST_F(StoreTest, TypedValuesReadBackBeforeFlushAfterFlushAndAfterReopen) {
+    const std::string sqlLike = "k'); DROP TABLE entries; --";
+    const TypedCase cases[] = {
+        {"integer extremes",
+         [](UserDefault* s) {
+             s->setIntegerForKey("min", INT_MIN);
+             s->setIntegerForKey("max", INT_MAX);
+         },
+         [](UserDefault* s) {
+             EXPECT_EQ(s->getIntegerForKey("min", 7), INT_MIN);
+             EXPECT_EQ(s->getIntegerForKey("max", 7), INT_MAX);
+         }},
+        {"booleans, false unlike absent",
+         [](UserDefault* s) {
+             s->setBoolForKey("yes", true);
+             s->setBoolForKey("no", false);
+         },
+         [](UserDefault* s) {
+             EXPECT_TRUE(s->getBoolForKey("yes", false));
+             EXPECT_FALSE(s->getBoolForKey("no", true));
+         }},
+        {"float kept to the bit",
+         [](UserDefault* s) {
+             s->setFloatForKey("f", 0.1f);
+             s->setFloatForKey("tiny", -1e-30f);
+         },
+         [](UserDefault* s) {
+             EXPECT_EQ(s->getFloatForKey("f"), 0.1f);
+             EXPECT_EQ(s->getFloatForKey("tiny"), -1e-30f);
+         }},
+        {"double kept to the bit",
+         [](UserDefault* s) {
+             s->setDoubleForKey("d", 0.1);
+             s->setDoubleForKey("big", 1e308);
+         },
+         [](UserDefault* s) {
+             EXPECT_EQ(s->getDoubleForKey("d"), 0.1);
+             EXPECT_EQ(s->getDoubleForKey("big"), 1e308);
+         }},
+        {"texts: empty, UTF-8, a zero byte",
+         [](UserDefault* s) {
+             s->setStringForKey("empty", "");
+             s->setStringForKey("zh", "你好");
+             s->setStringForKey("nul", std::string("a\0b", 3));
+         },
+         [](UserDefault* s) {
+             EXPECT_EQ(s->getStringForKey("empty", "default"), "");
+             EXPECT_EQ(s->getStringForKey("zh"), "你好");
+             EXPECT_EQ(s->getStringForKey("nul"), std::string("a\0b", 3));
+         }},
+        {"key and value that look like SQL",
+         [sqlLike](UserDefault* s) { s->setStringForKey(sqlLike, sqlLike); },
+         [sqlLike](UserDefault* s) {
+             EXPECT_EQ(s->getStringForKey(sqlLike), sqlLike);
+             EXPECT_EQ(s->getStringForKey("other", "none"), "none");
+         }},
+        {"a key set again takes the new type",
+         [](UserDefault* s) {
+             s->setIntegerForKey("k", 5);
+             s->setStringForKey("k", "five");
+         },
+         [](UserDefault* s) { EXPECT_EQ(s->getStringForKey("k"), "five"); }},
+        {"absent keys give the caller's default", [](UserDefault*) {},
+         [](UserDefault* s) {
+             EXPECT_EQ(s->getIntegerForKey("none", -4), -4);
+             EXPECT_TRUE(s->getBoolForKey("none", true));
+             EXPECT_EQ(s->getDoubleForKey("none", 2.5), 2.5);
+             EXPECT_EQ(s->getStringForKey("none", "d"), "d");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault* store = reopen();
+        c.set(store);
+        {
+            SCOPED_TRACE("set, not flushed");
+            c.check(store);
+        }
+        store->flush();
+        {
+            SCOPED_TRACE("flushed");
+            c.check(store);
+        }
+        SCOPED_TRACE("reopened");
+        c.check(reopen());
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_F(StoreTest, ReadWithAnotherTypeConvertsOrGivesTheDefault) {
+    const TypedCase cases[] = {
+        {"text \"12\" as integer", [](UserDefault* s) { s->setStringForKey("k", "12"); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k", 7), 12); }},
+        {"text \"-3\" as double", [](UserDefault* s) { s->setStringForKey("k", "-3"); },
+         [](UserDefault* s) { EXPECT_EQ(s->getDoubleForKey("k", 7), -3.0); }},
+        {"text \"12abc\" as integer", [](UserDefault* s) { s->setStringForKey("k", "12abc"); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k", 7), 7); }},
+        {"text beyond int", [](UserDefault* s) { s->setStringForKey("k", "3000000000"); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k", 7), 7); }},
+        {"empty text as float", [](UserDefault* s) { s->setStringForKey("k", ""); },
+         [](UserDefault* s) { EXPECT_EQ(s->getFloatForKey("k", 7), 7.0f); }},
+        {"text \"0.5\" as float", [](UserDefault* s) { s->setStringForKey("k", "0.5"); },
+         [](UserDefault* s) { EXPECT_EQ(s->getFloatForKey("k", 7), 0.5f); }},
+        {"text \"true\" as boolean", [](UserDefault* s) { s->setStringForKey("k", "true"); },
+         [](UserDefault* s) { EXPECT_TRUE(s->getBoolForKey("k", false)); }},
+        {"text \"yes\" as boolean", [](UserDefault* s) { s->setStringForKey("k", "yes"); },
+         [](UserDefault* s) { EXPECT_TRUE(s->getBoolForKey("k", true)); }},
+        {"double 3.9 as integer", [](UserDefault* s) { s->setDoubleForKey("k", 3.9); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k", 7), 3); }},
+        {"double -3.9 as integer", [](UserDefault* s) { s->setDoubleForKey("k", -3.9); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k", 7), -3); }},
+        {"double beyond int", [](UserDefault* s) { s->setDoubleForKey("k", 1e12); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k", 7), 7); }},
+        {"integer as double", [](UserDefault* s) { s->setIntegerForKey("k", 5); },
+         [](UserDefault* s) { EXPECT_EQ(s->getDoubleForKey("k"), 5.0); }},
+        {"integer as text", [](UserDefault* s) { s->setIntegerForKey("k", -42); },
+         [](UserDefault* s) { EXPECT_EQ(s->getStringForKey("k"), "-42"); }},
+        {"integer 0 as boolean", [](UserDefault* s) { s->setIntegerForKey("k", 0); },
+         [](UserDefault* s) { EXPECT_FALSE(s->getBoolForKey("k", true)); }},
+        {"boolean as integer", [](UserDefault* s) { s->setBoolForKey("k", true); },
+         [](UserDefault* s) { EXPECT_EQ(s->getIntegerForKey("k"), 1); }},
+        {"boolean as text", [](UserDefault* s) { s->setBoolForKey("k", false); },
+         [](UserDefault* s) { EXPECT_EQ(s->getStringForKey("k"), "false"); }},
+        {"float as text", [](UserDefault* s) { s->setFloatForKey("k", 0.1f); },
+         [](UserDefault* s) { EXPECT_EQ(s->getStringForKey("k"), "0.100000001"); }},
+        {"double as text", [](UserDefault* s) { s->setDoubleForKey("k", 0.5); },
+         [](UserDefault* s) { EXPECT_EQ(s->getStringForKey("k"), "0.5"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault* store = reopen();
+        c.set(store);
+        c.check(store);
+        store->flush();
+        c.check(reopen());
+    }
+}
+
+// The child sets, flushes part of it, sets more and dies without flushing.
+TEST_F(StoreTest, ProcessKilledBetweenSetAndFlushLeavesTheFlushedState) {
+    const struct {
+        const char* name;
+        void (*die)();
+    } deaths[] = {
+        {"_exit", [] { _exit(0); }},
+        {"SIGKILL", [] { raise(SIGKILL); }},
+    };
+    for (const auto& death : deaths) {
+        SCOPED_TRACE(death.name);
+        UserDefault::purge();
+        std::remove(UserDefault::filePath().c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefault* store = UserDefault::getInstance();
+            store->setIntegerForKey("a", 1);
+            store->setStringForKey("b", "flushed");
+            store->flush();
+            store->setIntegerForKey("a", 2);
+            store->setStringForKey("b", "lost");
+            store->setBoolForKey("c", true);
+            if (store->getIntegerForKey("a") != 2) _exit(3); // reads see the unflushed value
+            death.die();
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                    (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+            << "child status " << status;
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_EQ(store->getIntegerForKey("a"), 1);
+        EXPECT_EQ(store->getStringForKey("b"), "flushed");
+        EXPECT_EQ(store->getStringForKey("c", "absent"), "absent");
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_F(StoreTest, PurgeDropsUnflushedValuesAndReopenShowsTheLastFlush) {
+    const unsigned flushesBefore = UserDefault::flushCount();
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("a", 1);
+    store->flush();
+    store->setIntegerForKey("a", 2);
+    store->setIntegerForKey("b", 2);
+    store->flush();
+    store->setIntegerForKey("a", 3);
+    store->setIntegerForKey("c", 3);
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("a"), 2);
+    EXPECT_EQ(store->getIntegerForKey("b"), 2);
+    EXPECT_EQ(store->getIntegerForKey("c", -1), -1);
+    EXPECT_EQ(UserDefault::flushCount(), flushesBefore + 2);
+}
+
+// SQLite's file change counter (header bytes 24..27) rises once per committed
+// write transaction.
+unsigned changeCounter(const std::string& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 28) return 0;
+    unsigned n = 0;
+    for (int i = 24; i < 28; ++i) n = (n << 8) | static_cast<unsigned char>(bytes[i]);
+    return n;
+}
+
+TEST_F(StoreTest, FlushWritesEveryPendingChangeInOneTransaction) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("first", 1);
+    store->flush();
+    const unsigned before = changeCounter(UserDefault::filePath());
+    ASSERT_GT(before, 0u);
+    for (int i = 0; i < 20; ++i) store->setIntegerForKey("k" + std::to_string(i), i);
+    store->setStringForKey("first", "replaced");
+    store->flush();
+    EXPECT_EQ(changeCounter(UserDefault::filePath()), before + 1);
+    store->flush(); // nothing pending: nothing written
+    EXPECT_EQ(changeCounter(UserDefault::filePath()), before + 1);
+    store = reopen();
+    EXPECT_EQ(store->getIntegerForKey("k19"), 19);
+    EXPECT_EQ(store->getStringForKey("first"), "replaced");
+}
+
+// Damaged files, each made in the writable directory under the store's file name.
+struct DamagedFile {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void makeSqliteFile(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+const DamagedFile damagedFiles[] = {
+    {"garbage bytes",
+     [](const std::string& path) {
+         std::string bytes(8192, '\0');
+         unsigned x = 12345;
+         for (auto& b : bytes) b = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+         writeBytes(path, bytes);
+     }},
+    {"a short text", [](const std::string& path) { writeBytes(path, "not a database\n"); }},
+    {"SQLite file without the table",
+     [](const std::string& path) {
+         makeSqliteFile(path, "CREATE TABLE other (x); INSERT INTO other VALUES (1);");
+     }},
+    {"SQLite file whose table lacks a column",
+     [](const std::string& path) { makeSqliteFile(path, "CREATE TABLE entries (key TEXT);"); }},
+    {"SQLite file with a damaged page",
+     [](const std::string& path) {
+         makeSqliteFile(path, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT "
+                              "NULL, value); CREATE TABLE filler (x);");
+         std::string bytes = readFile(path);
+         ASSERT_GT(bytes.size(), 4096u);
+         for (size_t i = 4096 + 8; i < bytes.size(); ++i) bytes[i] = '\xA5';
+         writeBytes(path, bytes);
+     }},
+    {"a directory in its place",
+     [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }},
+};
+
+TEST_F(StoreTest, UnusableFileIsLoggedMovedAsideAndReplacedByAnEmptyStore) {
+    for (const auto& damaged : damagedFiles) {
+        SCOPED_TRACE(damaged.name);
+        UserDefault::purge();
+        const std::string path = UserDefault::filePath();
+        damaged.make(path);
+        const std::string original = readFile(path);
+        log.clear();
+
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_TRUE(log.contains("UserDefault.sqlite") && log.contains("moved aside"))
+            << (log.lines().empty() ? "nothing logged" : log.lines().front());
+        struct stat st {};
+        ASSERT_EQ(stat((path + ".corrupt").c_str(), &st), 0);
+        EXPECT_EQ(readFile(path + ".corrupt"), original);
+
+        EXPECT_EQ(store->getIntegerForKey("a", -1), -1);
+        store->setIntegerForKey("a", 5);
+        store->flush();
+        EXPECT_EQ(reopen()->getIntegerForKey("a", -1), 5);
+
+        UserDefault::purge();
+        std::filesystem::remove_all(path + ".corrupt");
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(StoreTest, SecondDamagedFileKeepsTheFirstAside) {
+    const std::string path = UserDefault::filePath();
+    writeBytes(path, "first damaged file");
+    UserDefault::getInstance();
+    UserDefault::purge();
+    writeBytes(path, "second damaged file");
+    UserDefault::getInstance()->setIntegerForKey("a", 1);
+    EXPECT_EQ(readFile(path + ".corrupt"), "first damaged file");
+    EXPECT_EQ(readFile(path + ".corrupt.2"), "second damaged file");
+}
+
+TEST_F(StoreTest, UnusableProtectedFileIsMovedAsideToo) {
+    for (const auto& damaged : damagedFiles) {
+        SCOPED_TRACE(damaged.name);
+        ProtectedStorage::purge();
+        const std::string path = ProtectedStorage::filePath();
+        damaged.make(path);
+        log.clear();
+
+        ProtectedStorage* store = ProtectedStorage::getInstance();
+        EXPECT_TRUE(log.contains("protected.sqlite") && log.contains("moved aside"));
+        struct stat st {};
+        EXPECT_EQ(stat((path + ".corrupt").c_str(), &st), 0);
+        EXPECT_FALSE(store->contains("k"));
+        store->set("k", "v");
+        ProtectedStorage::purge();
+        EXPECT_EQ(ProtectedStorage::getInstance()->get("k"), "v");
+
+        ProtectedStorage::purge();
+        std::filesystem::remove_all(path + ".corrupt");
+        std::remove(path.c_str());
+    }
+}
+
+} // namespace

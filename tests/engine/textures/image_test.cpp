@@ -1,0 +1,146 @@
+// PNG decoding: placeholder art, known pixels, and files that must be refused.
+#include "engine/base/AutoreleasePool.h"
+#include "engine/textures/Image.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using engine::Image;
+
+namespace {
+
+class ImageTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::instance().drain(); }
+
+    static bool decode(const std::string& bytes) {
+        return Image::create()->initWithImageData(
+            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    }
+};
+
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+// A valid 1 × 1 file whose header is rewritten to claim other dimensions.
+std::string withDimensions(uint32_t width, uint32_t height) {
+    std::string png = testsupport::pngBytes(1, 1, 4, {1, 2, 3, 4});
+    std::string ihdr = "IHDR" + bigEndian(width) + bigEndian(height) + png.substr(24, 5);
+    return png.substr(0, 12) + ihdr + bigEndian(crc32(ihdr)) + png.substr(33);
+}
+
+} // namespace
+
+TEST_F(ImageTest, ReadsPlaceholderArtFromFile) {
+    Image* image = Image::create();
+    ASSERT_TRUE(image->initWithImageFile(COURIER_ASSET_DIR "/back7.png"));
+    EXPECT_EQ(image->getWidth(), 720);
+    EXPECT_EQ(image->getHeight(), 480);
+    EXPECT_EQ(image->getFormat(), Image::Format::RGBA8);
+    EXPECT_TRUE(image->isPremultipliedAlpha());
+    EXPECT_EQ(image->getData().size(), 720u * 480u * 4u);
+}
+
+TEST_F(ImageTest, DecodesKnownPixels) {
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<unsigned char> written;
+        Image::Format format;
+        bool premultiplied;
+        std::vector<unsigned char> read;
+    };
+    const Case cases[] = {
+        {"rgb stays as written",
+         3,
+         {10, 20, 30, 200, 100, 0},
+         Image::Format::RGB8,
+         false,
+         {10, 20, 30, 200, 100, 0}},
+        {"rgba is premultiplied",
+         4,
+         {255, 0, 100, 128, 7, 8, 9, 255},
+         Image::Format::RGBA8,
+         true,
+         {128, 0, 50, 128, 7, 8, 9, 255}},
+        {"transparent becomes black",
+         4,
+         {255, 255, 255, 0, 1, 2, 3, 0},
+         Image::Format::RGBA8,
+         true,
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string png = testsupport::pngBytes(2, 1, c.channels, c.written);
+        Image* image = Image::create();
+        ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()),
+                                             png.size()));
+        EXPECT_EQ(image->getWidth(), 2);
+        EXPECT_EQ(image->getHeight(), 1);
+        EXPECT_EQ(image->getFormat(), c.format);
+        EXPECT_EQ(image->isPremultipliedAlpha(), c.premultiplied);
+        EXPECT_EQ(image->getData(), c.read);
+    }
+}
+
+TEST_F(ImageTest, RefusesWhatIsNoCompletePicture) {
+    std::vector<unsigned char> pixels(16 * 16 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+    const std::string good = testsupport::pngBytes(16, 16, 4, pixels);
+    ASSERT_TRUE(decode(good));
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"text", "this is not a picture at all"},
+        {"signature only", good.substr(0, 8)},
+        {"header cut", good.substr(0, 20)},
+        {"no image data", good.substr(0, 33)},
+        {"image data cut", good.substr(0, good.size() / 2)},
+        {"corrupt header", good.substr(0, 16) + "\xff" + good.substr(17)},
+        {"claims a huge picture", withDimensions(100000, 100000)},
+        {"claims no width", withDimensions(0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(decode(c.bytes));
+    }
+    EXPECT_FALSE(Image::create()->initWithImageData(nullptr, 10));
+    // Every pixel is there when only the end marker is missing.
+    EXPECT_TRUE(decode(good.substr(0, good.size() - 12)));
+}
+
+TEST_F(ImageTest, RefusesMissingAndBrokenFiles) {
+    testsupport::TempDir dir;
+    std::string good = testsupport::pngBytes(1, 1, 3, {1, 2, 3});
+    const std::string paths[] = {
+        dir.file("missing.png"), dir.write("truncated.png", good.substr(0, good.size() / 2)),
+        dir.write("text.png", "hello"),
+        dir.path(), // a directory
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Image::create()->initWithImageFile(path));
+    }
+    EXPECT_TRUE(Image::create()->initWithImageFile(dir.write("good.png", good)));
+}

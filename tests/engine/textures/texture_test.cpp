@@ -1,0 +1,158 @@
+// Textures from images and raw bytes, and the texture cache.
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using engine::Texture2D;
+using engine::TextureCache;
+
+namespace {
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPackage_ = engine::FileUtils::getInstance()->getPackageDirectory();
+        engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
+        cache()->removeAllTextures();
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::instance().drain();
+        cache()->removeAllTextures();
+        engine::FileUtils::getInstance()->setPackageDirectory(previousPackage_);
+    }
+    static TextureCache* cache() { return TextureCache::getInstance(); }
+    static void drain() { engine::AutoreleasePool::instance().drain(); }
+
+private:
+    std::string previousPackage_;
+};
+
+} // namespace
+
+TEST_F(TextureTest, FromRawBytes) {
+    const unsigned char black[3] = {0, 0, 0};
+    Texture2D* cursor =
+        Texture2D::createWithData(black, sizeof black, Texture2D::PixelFormat::RGB888, 1, 1);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->getPixelsWide(), 1);
+    EXPECT_EQ(cursor->getPixelsHigh(), 1);
+    EXPECT_EQ(cursor->getContentSize(), engine::Size(1, 1));
+    EXPECT_EQ(cursor->getData(), std::vector<unsigned char>(3, 0));
+    EXPECT_FALSE(cursor->hasPremultipliedAlpha());
+
+    const std::vector<unsigned char> rgba(2 * 3 * 4, 9);
+    Texture2D* wide =
+        Texture2D::createWithData(rgba.data(), rgba.size(), Texture2D::PixelFormat::RGBA8888, 3, 2);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->getContentSize(), engine::Size(3, 2));
+    EXPECT_EQ(wide->getData(), rgba);
+
+    struct Refused {
+        const char* name;
+        std::size_t length;
+        Texture2D::PixelFormat format;
+        int width, height;
+    };
+    const Refused refused[] = {
+        {"too few bytes", rgba.size() - 1, Texture2D::PixelFormat::RGBA8888, 3, 2},
+        {"rgb larger than the bytes", rgba.size(), Texture2D::PixelFormat::RGB888, 3, 3},
+        {"no width", rgba.size(), Texture2D::PixelFormat::RGB888, 0, 2},
+        {"negative height", rgba.size(), Texture2D::PixelFormat::RGB888, 2, -1},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(Texture2D::createWithData(rgba.data(), r.length, r.format, r.width, r.height),
+                  nullptr);
+    }
+}
+
+TEST_F(TextureTest, FromImageKeepsFormatAndAlphaFlag) {
+    struct Case {
+        const char* name;
+        int channels;
+        Texture2D::PixelFormat format;
+        bool premultiplied;
+    };
+    const Case cases[] = {
+        {"rgb", 3, Texture2D::PixelFormat::RGB888, false},
+        {"rgba", 4, Texture2D::PixelFormat::RGBA8888, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string png = testsupport::pngBytes(4, 2, c.channels,
+                                                std::vector<unsigned char>(8u * c.channels, 200));
+        engine::Image* image = engine::Image::create();
+        ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()),
+                                             png.size()));
+        Texture2D* texture = Texture2D::createWithImage(image);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelFormat(), c.format);
+        EXPECT_EQ(texture->hasPremultipliedAlpha(), c.premultiplied);
+        EXPECT_EQ(texture->getContentSizeInPixels(), engine::Size(4, 2));
+        EXPECT_EQ(texture->getData(), image->getData());
+    }
+    EXPECT_EQ(Texture2D::createWithImage(nullptr), nullptr);
+    EXPECT_EQ(Texture2D::createWithImage(engine::Image::create()), nullptr);
+}
+
+TEST_F(TextureTest, FilteringFlag) {
+    const unsigned char pixel[3] = {1, 2, 3};
+    Texture2D* t = Texture2D::createWithData(pixel, 3, Texture2D::PixelFormat::RGB888, 1, 1);
+    EXPECT_TRUE(t->isAntialiased());
+    t->setAliasTexParameters();
+    EXPECT_FALSE(t->isAntialiased());
+    t->setAntiAliasTexParameters();
+    EXPECT_TRUE(t->isAntialiased());
+}
+
+TEST_F(TextureTest, CacheSharesOneTexturePerFullPath) {
+    Texture2D* byName = cache()->addImage("loading.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getContentSize(), engine::Size(64, 64));
+    EXPECT_EQ(cache()->addImage(COURIER_ASSET_DIR "/loading.png"), byName);
+    EXPECT_EQ(cache()->textureForKey("loading.png"), byName);
+    EXPECT_EQ(cache()->count(), 1u);
+    drain();
+    EXPECT_EQ(byName->getReferenceCount(), 1u); // only the cache holds it
+
+    EXPECT_EQ(cache()->addImage("no-such-picture.png"), nullptr);
+    EXPECT_EQ(cache()->textureForKey("no-such-picture.png"), nullptr);
+    EXPECT_EQ(cache()->textureForKey("bantou.png"), nullptr); // never added
+    EXPECT_EQ(cache()->count(), 1u);
+
+    // A picture that is no PNG is not cached, so it is tried again later.
+    testsupport::TempDir dir;
+    std::string broken = dir.write("broken.png", "not a picture");
+    EXPECT_EQ(cache()->addImage(broken), nullptr);
+    dir.write("broken.png", testsupport::pngBytes(1, 1, 3, {1, 2, 3}));
+    EXPECT_NE(cache()->addImage(broken), nullptr);
+}
+
+TEST_F(TextureTest, RemoveUnusedKeepsTexturesInUse) {
+    engine::Sprite* holder = engine::Sprite::create("loading.png");
+    ASSERT_NE(holder, nullptr);
+    holder->retain();
+    ASSERT_NE(cache()->addImage("bantou.png"), nullptr);
+    ASSERT_NE(cache()->addImage("jia.png"), nullptr);
+    drain();
+
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->count(), 1u);
+    EXPECT_EQ(cache()->textureForKey("loading.png"), holder->getTexture());
+    EXPECT_EQ(cache()->textureForKey("bantou.png"), nullptr);
+
+    // Emptied, the cache lets go; the sprite keeps its texture alive.
+    Texture2D* kept = holder->getTexture();
+    cache()->removeAllTextures();
+    EXPECT_EQ(cache()->count(), 0u);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_NE(cache()->addImage("loading.png"), kept); // loaded anew
+    holder->release();
+}
