@@ -49,3 +49,9 @@ void TestController::setLogin(const char* name) {
     Lib::txt_Password = platformLoginPassword();
     engine::log("setLogin name=%s", Lib::txt_Name.c_str());
 }
+
+// The panels come with the title screen's forms; until then these say what
+// they would open.
+void TestController::addYongHuZongXin() { engine::log("TestController: title popup"); }
+
+void TestController::addSubLayer(int kind) { engine::log("TestController: panel %d", kind); }

@@ -23,5 +23,10 @@ public:
     // next enter game; it gets the platform-login password.
     void setLogin(const char* name);
 
+    // The title popup with enter game and user centre.
+    void addYongHuZongXin();
+    // The title screen's panel of that kind (224 user centre).
+    void addSubLayer(int kind);
+
     const char* typeName() const override { return "TestController"; }
 };
