@@ -264,43 +264,37 @@ TEST_F(RequestBuilder, MissingTargetsAndBadServerValuesRefuseTheSend) {
         int kind;
         std::function<void()> spoil;
     };
-    const std::vector<Case> cases = {{"no_selection_189", 189, [this] { map->selItem = nullptr; }},
-                                     {"no_selection_209", 209, [this] { map->selItem = nullptr; }},
-                                     {"no_friends_panel_181", 181,
-                                      [] { myFriend::instance = nullptr; }},
-                                     [this] {
-                                         friends->release();
-                                         friends = myFriend::create();
-                                         friends->retain();
-                                         myFriend::instance = nullptr;
-                                     }},
-                            {"courier_outside_258", 258, [] { Lib::jsonIndex = 2; }},
-                            {"courier_negative_207", 207, [] { Lib::jsonIndex = -1; }},
-                            {"nested_courier_outside_221", 221,
-                             [] {
-                                 Lib::objIndex = -99;
-                                 Lib::shipJsonIndex = 9;
-                             }},
-                            {"unknown_area_218", 218, [] { Lib::objIndex = 7; }},
-                            {"user_id_empty", 213, [] { Lib::myUid = ""; }},
-                            {"user_id_signed", 226, [] { Lib::myUid = "-5"; }},
-                            {"shown_id_with_slash", 230, [] { Lib::uid = "1/2"; }},
-                            {"mail_id_missing", 182, [] { Lib::select0 = 5; }},
-                            {"mail_id_negative", 182,
-                             [] {
-                                 Lib::jsonMessage[0]["id"] = -3;
-                                 Lib::select0 = 0;
-                             }},
-                            {"read_marks_with_blank", 228, [] { Lib::readId = "61, 62"; }},
-                            {"activity_id_path", 245, [] { Lib::huodongId = "../4"; }},
-                            {"head_picture_query", 160, [] { Lib::HeadImgTemp = "3?x"; }},
-};
-for (const Case& c : cases) {
-    prepare();
-    c.spoil();
-    std::string path = "/p/";
-    EXPECT_FALSE(layer->buildPath(path, c.kind)) << c.name;
-}
+    const std::vector<Case> cases = {
+        {"no_selection_189", 189, [this] { map->selItem = nullptr; }},
+        {"no_selection_209", 209, [this] { map->selItem = nullptr; }},
+        {"no_friends_panel_181", 181, [] { myFriend::instance = nullptr; }},
+        {"courier_outside_258", 258, [] { Lib::jsonIndex = 2; }},
+        {"courier_negative_207", 207, [] { Lib::jsonIndex = -1; }},
+        {"nested_courier_outside_221", 221,
+         [] {
+             Lib::objIndex = -99;
+             Lib::shipJsonIndex = 9;
+         }},
+        {"unknown_area_218", 218, [] { Lib::objIndex = 7; }},
+        {"user_id_empty", 213, [] { Lib::myUid = ""; }},
+        {"user_id_signed", 226, [] { Lib::myUid = "-5"; }},
+        {"shown_id_with_slash", 230, [] { Lib::uid = "1/2"; }},
+        {"mail_id_missing", 182, [] { Lib::select0 = 5; }},
+        {"mail_id_negative", 182,
+         [] {
+             Lib::jsonMessage[0]["id"] = -3;
+             Lib::select0 = 0;
+         }},
+        {"read_marks_with_blank", 228, [] { Lib::readId = "61, 62"; }},
+        {"activity_id_path", 245, [] { Lib::huodongId = "../4"; }},
+        {"head_picture_query", 160, [] { Lib::HeadImgTemp = "3?x"; }},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        c.spoil();
+        std::string path = "/p/";
+        EXPECT_FALSE(layer->buildPath(path, c.kind)) << c.name;
+    }
 }
 
 TEST(UrlEncode, Table) {
