@@ -451,7 +451,9 @@ TEST_F(RequestCycle, SceneSwitchSendsTheFirstStepOfEachLoadForm) {
         ASSERT_TRUE(stepUntil([] { return !Loading::isConn; })) << c.name;
         EXPECT_EQ(server.targets(), std::vector<std::string>{c.expected}) << c.name;
         // A visit remembers the player's own mode for the way home.
-        if (std::string(c.name) == "visit_large_id") EXPECT_EQ(Lib::isGusetTemp, "2");
+        if (std::string(c.name) == "visit_large_id") {
+            EXPECT_EQ(Lib::isGusetTemp, "2");
+        }
     }
 }
 
