@@ -10,6 +10,7 @@
 #include "map/MyMap.h"
 #include "map/MySprite.h"
 #include "tests/support/ParseJson.h"
+#include "tests/support/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ protected:
         layer->release();
         friends->release();
         map->release();
+        stage.teardown();
         engine::FileUtils::getInstance()->setPackageDirectory("");
     }
 
@@ -108,6 +110,8 @@ protected:
         return completed;
     }
 
+    // Drains what the objects above handed to the pool, and the caches.
+    testsupport::Stage stage;
     MyMap* map = nullptr;
     myFriend* friends = nullptr;
     Loading* layer = nullptr;
