@@ -102,6 +102,10 @@ bool Loading::touchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
 void Loading::touchEnded(engine::Touch*, engine::TouchEvent*) {}
 
 void Loading::startWorker(const std::string& path) {
+    if (worker) {
+        worker->release();
+        worker = nullptr;
+    }
     Lib::md5Random = randomFrom(lrand48());
     Lib::isThreadRunning.store(true, std::memory_order_release);
     const std::string url = serverBaseUrl() + path;
