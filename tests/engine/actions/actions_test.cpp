@@ -23,6 +23,7 @@
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,12 @@ struct State {
     bool visible = true;
 };
 
-State stateOf(const Node* n) {
+State stateOf(const Sprite* n) {
     return {n->getPositionX(), n->getPositionY(), n->getScaleX(), n->getScaleY(),
             n->getRotation(),  n->getOpacity(),   n->isVisible()};
 }
 
-void apply(const State& s, Node* n) {
+void apply(const State& s, Sprite* n) {
     n->setPosition(s.x, s.y);
     n->setScaleX(s.scaleX);
     n->setScaleY(s.scaleY);
@@ -89,8 +90,9 @@ protected:
     }
     void TearDown() override { Director::getInstance()->reset(); }
 
-    Node* addNode(const State& s = {}) {
-        Node* n = Node::create();
+    // A sprite, so that fades have an opacity to change.
+    Sprite* addNode(const State& s = {}) {
+        Sprite* n = Sprite::create();
         apply(s, n);
         scene_->addChild(n);
         return n;
@@ -265,8 +267,8 @@ TEST_F(Actions, ChangeTheNodeAtEachStep) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.dts.size(), c.want.size());
-        Node* node = addNode(c.start);
-        Node* copy = addNode(c.start);
+        Sprite* node = addNode(c.start);
+        Sprite* copy = addNode(c.start);
         Action* action = c.make();
         ASSERT_NE(action, nullptr);
         node->runAction(action);
@@ -464,7 +466,7 @@ TEST_F(Actions, ReverseRetracesTheForwardRun) {
     constexpr int kSteps = 8;
     for (const ReverseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Node* node = addNode(c.start);
+        Sprite* node = addNode(c.start);
         FiniteTimeAction* forward = c.make();
         // Kept across the forward run: the pool lets go of it at the first frame.
         RefPtr<FiniteTimeAction> backward(forward->reverse());
@@ -512,8 +514,8 @@ TEST_F(Actions, PausedOffStageAndRemovedByCleanup) {
 }
 
 TEST_F(Actions, FadesLeaveChildrenAlone) {
-    Node* parent = addNode();
-    Node* child = Node::create();
+    Sprite* parent = addNode();
+    Sprite* child = Sprite::create();
     child->setOpacity(200);
     parent->addChild(child);
     parent->runAction(FadeTo::create(1, 30));
