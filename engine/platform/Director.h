@@ -51,7 +51,8 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
 
-    // One frame: scene switch, scheduler, actions, visit, autorelease pool.
+    // One frame: scene switch, every per-frame update, the interval timers,
+    // the actions, drawing, then the autorelease pool.
     void mainLoop(float dt);
     uint64_t getTotalFrames() const { return frames_; }
 

@@ -451,17 +451,9 @@ TEST_F(Actions, ReverseRetracesTheForwardRun) {
          {},
          [] { return Spawn::create(MoveBy::create(1, Vec2(100, 0)), FadeOut::create(0.5f)); }},
         {"Repeat", {}, [] { return Repeat::create(MoveBy::create(0.5f, Vec2(10, 20)), 2); }},
-        {"EaseIn", {}, [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 3); }},
-        {"EaseOut", {}, [] { return EaseOut::create(ScaleBy::create(1, 4), 2); }},
         {"EaseExponentialOut",
          {},
          [] { return EaseExponentialOut::create(MoveBy::create(1, Vec2(0, 100))); }},
-        {"eased parts of a sequence",
-         {},
-         [] {
-             return Sequence::create(EaseIn::create(MoveBy::create(0.5f, Vec2(0, -20)), 0.8f),
-                                     EaseOut::create(RotateBy::create(0.5f, 90), 0.2f));
-         }},
     };
     constexpr int kSteps = 8;
     for (const ReverseCase& c : cases) {
@@ -484,6 +476,48 @@ TEST_F(Actions, ReverseRetracesTheForwardRun) {
             SCOPED_TRACE("step " + std::to_string(i));
             frame(dt);
             expectState(path[kSteps - i], stateOf(node), 1);
+        }
+        scene_->removeAllChildren();
+    }
+}
+
+// --- reversed ease in and ease out: the reversed inner action at the inverse rate ---
+
+struct EasedReverseCase {
+    const char* name;
+    State start; // where the forward run ends
+    std::function<FiniteTimeAction*()> make;
+    std::vector<State> want; // after each quarter of the reverse run
+};
+
+TEST_F(Actions, ReversedEaseInAndOutUseTheInverseRate) {
+    const EasedReverseCase cases[] = {
+        {"EaseIn rate 3 goes back at rate 1/3",
+         at(100, 0),
+         [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 3); },
+         {at(37.0039f, 0), at(20.6299f, 0), at(9.1439f, 0), at(0, 0)}},
+        {"EaseOut rate 2 goes back at rate 1/2",
+         at(100, 0),
+         [] { return EaseOut::create(MoveBy::create(1, Vec2(100, 0)), 2); },
+         {at(93.75f, 0), at(75, 0), at(43.75f, 0), at(0, 0)}},
+        {"eased parts of a sequence, each at its inverse rate",
+         {0, -20, 1, 1, 90},
+         [] {
+             return Sequence::create(EaseIn::create(MoveBy::create(0.5f, Vec2(0, -20)), 0.8f),
+                                     EaseOut::create(RotateBy::create(0.5f, 90), 0.2f));
+         },
+         {{0, -20, 1, 1, 11.6504f}, {0, -20, 1, 1, 0}, {0, -11.591f, 1, 1, 0}, {}}},
+    };
+    for (const EasedReverseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* node = addNode(c.start);
+        FiniteTimeAction* backward = c.make()->reverse();
+        ASSERT_NE(backward, nullptr);
+        node->runAction(backward);
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            SCOPED_TRACE("quarter " + std::to_string(i + 1));
+            frame(0.25f);
+            expectState(c.want[i], stateOf(node));
         }
         scene_->removeAllChildren();
     }
