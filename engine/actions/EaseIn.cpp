@@ -1,3 +1,4 @@
+// The ease-in curve and its reverse at the inverse rate.
 #include "engine/actions/EaseIn.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The ease-out curve and its reverse at the inverse rate.
 #include "engine/actions/EaseOut.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The counted repeat: runs handed over at exact times.
 #include "engine/actions/Repeat.h"
 
 #include "engine/base/FrameTime.h"

@@ -1,3 +1,4 @@
+// The sequence: parts started, stepped and ended at exact times.
 #include "engine/actions/Sequence.h"
 
 #include "engine/base/FrameTime.h"

@@ -1,8 +1,8 @@
+// The spawn: parts run side by side, each ended on its own time.
 #include "engine/actions/Spawn.h"
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-
 #include "engine/base/FrameTime.h"
 
 #include <algorithm>

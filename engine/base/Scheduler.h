@@ -12,7 +12,6 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
-
 #include <vector>
 
 namespace engine {
