@@ -497,9 +497,9 @@ TEST_F(Actions, ReversedEaseInAndOutUseTheInverseRate) {
          [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 3); },
          {at(37.0039f, 0), at(20.6299f, 0), at(9.1439f, 0), at(0, 0)}},
         {"EaseOut rate 2 goes back at rate 1/2",
-         at(100, 0),
-         [] { return EaseOut::create(MoveBy::create(1, Vec2(100, 0)), 2); },
-         {at(93.75f, 0), at(75, 0), at(43.75f, 0), at(0, 0)}},
+         scaled(4, 4),
+         [] { return EaseOut::create(ScaleBy::create(1, 4), 2); },
+         {scaled(3.8125f, 3.8125f), scaled(3.25f, 3.25f), scaled(2.3125f, 2.3125f), {}}},
         {"eased parts of a sequence, each at its inverse rate",
          {0, -20, 1, 1, 90},
          [] {
