@@ -244,15 +244,18 @@ public:
     // Sets exp_Max from Lv, and exp_MaxShip and ustone_max from the courier
     // level n; returns exp_Max. Results beyond the int range saturate.
     static int expGongshi(int n);
-    // The game clock: seconds since 1 September 1996 00:00 local time.
+    // The game clock: seconds since 1 September 1996 00:00 local time, held
+    // within the int range (a wall clock beyond it reads as its end).
     static double diffTime();
-    // The current local time as ctime writes it, line feed included.
+    // The current local time as ctime writes it, line feed included; the
+    // wall clock is held to the game clock's range.
     static std::string getTime();
     // A count-down text: hours ' minutes " seconds, no fill characters.
     static std::string getTime(int seconds);
     // The pieces between occurrences of sep; always at least one piece.
     static std::vector<std::string> split2(const std::string& text, const char* sep);
-    // Replaces every occurrence of from, searching again from the start each time.
+    // Replaces every occurrence of from in one pass, left to right; what a
+    // replacement puts in is not searched again.
     static std::string& replace_all1(std::string& text, const std::string& from,
                                      const std::string& to);
     // A copy of the first element of the array whose member key is the JSON

@@ -78,15 +78,16 @@ void MyMap::lookFriend(std::string id, int type) {
 
 void MyMap::logSms(int result) {
     engine::log("logs2ms===%d", result);
+    if (result == 100) HostBridge::endProcess();
+    // Each result settles the oldest payment under way; only a paid one
+    // credits its gold. That gold was kept when the payment started, not
+    // Lib::select0: other purchases reuse that value while the payment runs.
+    const int gold = HostBridge::takeSmsGold();
     if (result == 0) {
-        // The gold kept when the payment started, not Lib::select0: other
-        // purchases reuse that value while the payment runs.
-        const int64_t sum = static_cast<int64_t>(Lib::goldAmount()) + HostBridge::takeSmsGold();
+        const int64_t sum = static_cast<int64_t>(Lib::goldAmount()) + gold;
         Lib::setGoldAmount(static_cast<int>(sum > INT_MAX   ? INT_MAX
                                             : sum < INT_MIN ? INT_MIN
                                                             : sum));
         if (goldLabel) goldLabel->setString(Lib::getStr(Lib::goldAmount()));
-    } else if (result == 100) {
-        HostBridge::endProcess();
     }
 }

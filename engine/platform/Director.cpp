@@ -8,6 +8,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/UserDefault.h"
 
 namespace engine {
 
@@ -88,6 +89,8 @@ void Director::mainLoop(float dt) {
     if (runningScene_) runningScene_->visit();
     AutoreleasePool::instance().drain();
     ++frames_;
+    // A value set in this frame is on file before the next one starts.
+    UserDefault::commitPending();
 }
 
 void Director::reset() {
