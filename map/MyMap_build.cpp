@@ -153,6 +153,7 @@ void MyMap::rebuildObjects() {
 
     if (spr_map) spr_map->removeAllChildrenWithCleanup(true);
     Lib::isrouteFlsh = false;
+    Lib::isPause = true; // objects only; the build clears it
     initMap();
 
     selItem = findObject(mapObjects, selected);
