@@ -92,7 +92,7 @@ void MyMap::loginMy(int type) {
 }
 
 void MyMap::lookFriend(std::string id, int type) {
-    if (openPanel && !Lib::isPause) removeLookFriend();
+    if (!Lib::isPause) removeLookFriend();
     Lib::friendId = std::move(id);
     addUrl("", kLoginKind, type);
 }

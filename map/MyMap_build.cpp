@@ -9,6 +9,7 @@
 #include "map/MySprite.h"
 
 #include <array>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -29,6 +30,16 @@ const int kTimesTooLong = 99999;
 
 const char* const kLotPicture = "build-1.png";
 const char* const kFoundationPicture = "diji.png";
+
+// Server coordinates are doubled into pixels; far-out values saturate
+// instead of overflowing.
+float pixels(int design) { return Lib::padXy(static_cast<float>(design)); }
+
+int saturatedInt(double v) {
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 int readTimes(const Json::Value& entry) {
     const Json::Value& value = Lib::jsonMember(entry, "times");
@@ -118,7 +129,7 @@ void MyMap::initMap() {
     const float mapHeight = spr_map->getContentSize().height;
     for (MapRecord& r : records) {
         if (r[SCENCE_ID] != Lib::scenceId) continue;
-        r[Y] = static_cast<int>(mapHeight - static_cast<float>(Lib::padXy(r[Y])));
+        r[Y] = saturatedInt(mapHeight - pixels(r[Y]));
         if (r[TYPES] == MySprite::TYPE_DOCK) {
             addDock(r[X], r[Y], r[TYPES], r[OBJ_ID], r[ID]);
             continue;
@@ -175,14 +186,14 @@ MySprite* MyMap::addObj(int x, int y, int objId, int types, int, int dockId, int
             engine::log("map object skipped: %s cannot be loaded", name.c_str());
             return nullptr;
         }
-        object->setPosition(static_cast<float>(Lib::padXy(x)), static_cast<float>(y));
+        object->setPosition(pixels(x), static_cast<float>(y));
     } else {
         object = MySprite::createSpr2(kFoundationPicture);
         if (!object) {
             engine::log("map object skipped: %s cannot be loaded", kFoundationPicture);
             return nullptr;
         }
-        object->setPosition(static_cast<float>(Lib::padXy(x)), static_cast<float>(y));
+        object->setPosition(pixels(x), static_cast<float>(y));
         // In the special city every building produces.
         if (Lib::HeadImg == "0") state = 2;
         if (engine::Sprite* picture = MySprite::createSpr(name)) {
@@ -273,7 +284,7 @@ MySprite* MyMap::addDock(int x, int y, int types, int, int dockId) {
     if (space->routeId == -1) space->addMao(state);
 
     space->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    space->setPosition(static_cast<float>(Lib::padXy(x)), static_cast<float>(y));
+    space->setPosition(pixels(x), static_cast<float>(y));
     mapObjects.push_back(space);
     return space;
 }

@@ -1,11 +1,10 @@
-// The map's hold on its one open panel.
+// The map's hold on its one open panel, the child tagged kTagPanel.
 #include "map/MyMap.h"
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Director.h"
 
 void MyMap::removeLookFriend() {
-    if (!openPanel) return;
     openPanel = nullptr;
     engine::Node* panel = getChildByTag(kTagPanel);
     if (!panel) return;
@@ -15,6 +14,8 @@ void MyMap::removeLookFriend() {
     removeChild(panel, true);
 }
 
+// The panel class does not carry the object it was opened for yet; when it
+// does, these read and write that field of openPanel.
 MySprite* MyMap::openPanelObject() const { return nullptr; }
 
 void MyMap::setOpenPanelObject(MySprite*) {}

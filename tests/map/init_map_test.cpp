@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,6 +195,12 @@ TEST_F(InitMapTest, ObjectsOfTheShownAreaFromTopToBottom) {
          {{7, 70, 0, 1, 1, 1, 0}, {8, 80, 0, 30, 1, 1, 1}},
          {"b3", "b2", "d8"}},
         {"empty documents", 0, {}, {}, {}},
+        // Doubling such coordinates would overflow an int.
+        {"far-out coordinates",
+         0,
+         {{1, 2000000000, 2000000000, 1, 4}, {2, 0, -2000000000, 1, 4}},
+         {},
+         {"b2", "b1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +222,7 @@ TEST_F(InitMapTest, ObjectsOfTheShownAreaFromTopToBottom) {
             EXPECT_EQ(o->getParent(), map->spr_map);
             EXPECT_EQ(o->getZOrder(), static_cast<int>(i));
             EXPECT_EQ(o->getTag(), o->type == MySprite::TYPE_DOCK ? 10001 : 10014);
-            EXPECT_EQ(o->getPosition().x, 2.0f * o->gridX);
+            EXPECT_EQ(o->getPosition().x, 2.0f * static_cast<float>(o->gridX));
             EXPECT_EQ(o->getPosition().y, static_cast<float>(o->gridY));
             // Design y from the top, doubled, in the picture's own coordinates.
             int designY = -1;
@@ -223,7 +230,9 @@ TEST_F(InitMapTest, ObjectsOfTheShownAreaFromTopToBottom) {
                 if (o->type != MySprite::TYPE_DOCK && obj.id == o->idAuto) designY = obj.y;
             for (const Dock& d : c.docks)
                 if (o->type == MySprite::TYPE_DOCK && d.dockId == o->dockId) designY = d.y;
-            EXPECT_EQ(o->gridY, static_cast<int>(height - 2 * designY));
+            const double expectedY =
+                std::clamp(height - 2.0 * designY, double(INT_MIN), double(INT_MAX));
+            EXPECT_EQ(o->gridY, static_cast<int>(expectedY));
         }
     }
 }
@@ -424,8 +433,9 @@ TEST_F(InitMapTest, WhatCannotBeBuiltIsLeftOutAndTheBuildGoesOn) {
             EXPECT_EQ(o->gridY, static_cast<int>(c.mapHeight) - 2 * (o->idAuto == 1   ? 10
                                                                      : o->idAuto == 2 ? 20
                                                                                       : 30));
-            if (o->idAuto == 2)
+            if (o->idAuto == 2) {
                 EXPECT_EQ(o->getChildByTag(MySprite::kTagPicture) != nullptr, c.buildingPicture);
+            }
             if (o->type == MySprite::TYPE_DOCK) {
                 EXPECT_EQ(o->maoSprite != nullptr, c.marker);
             }

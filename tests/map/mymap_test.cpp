@@ -7,6 +7,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -134,6 +135,62 @@ TEST_F(MapLayerTest, MapSceneStartsTheLayer_FirstFrameBuildsMapAndHeadFrame) {
     scene.reset();
     stage.teardown(); // the scene was the layer's only owner
     EXPECT_EQ(MyMap::instance, nullptr);
+}
+
+// A panel that takes touches the way the modal panels do.
+class Panel : public engine::Layer {
+public:
+    ENGINE_CREATE_FUNC(Panel)
+    void registerWithTouchDispatcher() override {
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, -128,
+                                                                                   true);
+    }
+};
+
+TEST_F(MapLayerTest, OpenPanelGoesAtOnce_AlsoBeforeAVisitUnlessPaused) {
+    const struct {
+        const char* name;
+        bool visit, paused, panelStays;
+    } cases[] = {
+        {"closed directly", false, false, false},
+        {"a visit closes it first", true, false, false},
+        {"a visit after a pause keeps it", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Stage caseStage;
+        engine::Scene* scene = engine::Scene::create();
+        MyMap* map = MyMap::create();
+        scene->addChild(map);
+        caseStage.runScene(scene);
+        engine::RefPtr<Panel> panel(Panel::create());
+        panel->addChild(engine::Node::create(), 0, 0);
+        panel->setTouchEnabled(true);
+        map->addChild(panel.get(), 0, MyMap::kTagPanel);
+        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+        ASSERT_TRUE(touches->isRegistered(panel.get()));
+        Lib::isPause = c.paused;
+
+        if (c.visit)
+            map->lookFriend("123", 1);
+        else
+            map->removeLookFriend();
+
+        EXPECT_EQ(map->getChildByTag(MyMap::kTagPanel) == panel.get(), c.panelStays);
+        EXPECT_EQ(touches->isRegistered(panel.get()), c.panelStays);
+        EXPECT_EQ(panel->getChildByTag(0) != nullptr, c.panelStays);
+        if (c.visit) {
+            EXPECT_EQ(Lib::friendId, "123");
+            EXPECT_EQ(Lib::v_url, std::vector<std::string>{""});
+            EXPECT_EQ(Lib::v_urlState, std::vector<int>{142});
+        }
+        if (c.panelStays) map->removeLookFriend();
+        Lib::v_url.clear();
+        Lib::v_urlState.clear();
+        Lib::v_urlType.clear();
+        MyMap::isAntouch = false;
+        Lib::isPause = false;
+    }
 }
 
 TEST_F(MapLayerTest, InstanceIsTheLiveLayerOrNull) {
