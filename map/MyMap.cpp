@@ -1,12 +1,16 @@
-// The map layer's life, its request queue entry with the blocking overlay,
-// the city loads and the purchase result.
+// The map layer's life on the stage, its request queue entry with the
+// blocking overlay, the city loads and the purchase result.
 #include "map/MyMap.h"
 
 #include "core/HostBridge.h"
 #include "core/Lib.h"
 #include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Director.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "map/MySprite.h"
 
 #include <climits>
 #include <cstdint>
@@ -19,18 +23,34 @@ const int kLoginKind = 142;
 } // namespace
 
 MyMap* MyMap::instance = nullptr;
+Loading* MyMap::load = nullptr;
 bool MyMap::isAntouch = false;
+bool MyMap::isUstone = false;
+bool MyMap::isTimeDock = false;
 
+// Nodes are made on the first frame, not here (initMap).
 MyMap::MyMap() { instance = this; }
 
 MyMap::~MyMap() {
+    // A later layer may have taken the pointer over already.
     if (instance == this) instance = nullptr;
 }
 
 void MyMap::onEnter() {
     Lib::touchUrl = false;
-    engine::Layer::onEnter();
+    myCCLayer::onEnter();
+    setTouchEnabled(true); // whole touch sets, priority 0
+    Lib::cache = engine::SpriteFrameCache::getInstance();
+    if (!Lib::cache->addSpriteFramesWithFile("ui3.plist"))
+        engine::log("ui3.plist cannot be loaded");
+    scheduleUpdate();
+    setKeypadEnabled(true);
 }
+
+// The map's button and dialog dispatch grow here.
+void MyMap::CallBack(engine::Ref*) {}
+
+void MyMap::CallBack_M(engine::Ref*) {}
 
 void MyMap::addUrl(const std::string& path, int kind, int type) {
     if (type == 1) addUntouch();
@@ -72,6 +92,7 @@ void MyMap::loginMy(int type) {
 }
 
 void MyMap::lookFriend(std::string id, int type) {
+    if (!Lib::isPause) removeLookFriend();
     Lib::friendId = std::move(id);
     addUrl("", kLoginKind, type);
 }
