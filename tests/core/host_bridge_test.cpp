@@ -14,6 +14,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
 #include "map/MyMap.h"
+#include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestJvm.h"
@@ -112,8 +113,9 @@ TEST(HostBridge, AHostLackingAddmusicStillReachesSoundOn) {
         EXPECT_TRUE(log.contains("jinru----java"));
         EXPECT_TRUE(Setting::isSoundbg);
         EXPECT_TRUE(Setting::isSoundEffect);
-        // The title picture is up: the screen went on past the sound question.
-        EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+        // The main menu is up: the screen went on past the sound question.
+        ASSERT_TRUE(TestController::instance->sub);
+        EXPECT_EQ(TestController::instance->sub->state, 269);
         // Other host methods it lacks are skipped the same way.
         log.clear();
         EXPECT_FALSE(HostBridge::callStatic("tuichu"));
@@ -154,7 +156,8 @@ TEST(HostBridge, TheHostsSoundAnswerSetsBothSwitches) {
             EXPECT_TRUE(log.contains("jinru----java"));
             EXPECT_EQ(Setting::isSoundbg, c.soundOn);
             EXPECT_EQ(Setting::isSoundEffect, c.soundOn);
-            EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+            ASSERT_TRUE(TestController::instance->sub);
+            EXPECT_EQ(TestController::instance->sub->state, 269);
         }));
     }
 }
