@@ -14,6 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "lists/myFriend.h"
 #include "map/MySprite.h"
+#include "net/Loading.h"
 #include "panels/subLayer.h"
 #include "widgets/CursorTextField.h"
 
@@ -340,7 +341,15 @@ void TestController::touchDownAction(engine::Ref* item) {
 
 // --- Requests ---
 
-// Until the loading layer can carry them, the requests are only logged.
-void TestController::startAccountLoad(int kind) { engine::log("account request %d", kind); }
+void TestController::startAccountLoad(int kind) {
+    Loading* loading = Loading::create(kind);
+    addChild(loading);
+    loading->callBack1();
+}
 
-void TestController::sendRegistration() { engine::log("account request %d", 146); }
+void TestController::sendRegistration() {
+    Loading* loading = Loading::create(-1);
+    loading->addUntouch();
+    loading->conn2("/register/", 146, 1);
+    addChild(loading);
+}

@@ -1,5 +1,6 @@
-// The friends panel. So far its one view is the head-picture chooser (view
-// 155) over the registration form: a list of the built-in head pictures.
+// The friends panel: friends, recommendations, requests, search results, bag
+// and mailbox over the map, and the head-picture chooser (view 155) over the
+// account forms. So far the chooser is the one view it builds.
 #pragma once
 
 #include "core/myCCLayer.h"
@@ -35,6 +36,9 @@ public:
     void onExit() override;
 
     const char* typeName() const override { return "myFriend"; }
+
+    // The user id of the player chosen last in the panel's list.
+    int selectedUid = 0;
 
 private:
     void deletTouch();

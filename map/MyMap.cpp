@@ -4,9 +4,12 @@
 
 #include "core/HostBridge.h"
 #include "core/Lib.h"
+#include "core/myDb.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
+#include "map/MySprite.h"
+#include "net/Loading.h"
 
 #include <climits>
 #include <cstdint>
@@ -15,11 +18,13 @@ namespace {
 
 const int kOverlayTag = 2009;
 const int kLoginKind = 142;
+const int kCreateDockKind = 159;
 
 } // namespace
 
 MyMap* MyMap::instance = nullptr;
 bool MyMap::isAntouch = false;
+Loading* MyMap::load = nullptr;
 
 MyMap::MyMap() { instance = this; }
 
@@ -30,6 +35,38 @@ MyMap::~MyMap() {
 void MyMap::onEnter() {
     Lib::touchUrl = false;
     engine::Layer::onEnter();
+    scheduleUpdate();
+}
+
+void MyMap::update(float) { pumpQueue(); }
+
+void MyMap::pumpQueue() {
+    if (Lib::v_url.empty() || Loading::isConn) return;
+    Loading::isConn = true;
+    const int kind = Lib::v_urlState.front();
+    const int type = Lib::v_urlType.front();
+    load = Loading::create(kind == kLoginKind ? kLoginKind : -1);
+    if (kind != kLoginKind) load->close();
+    addChild(load);
+    if (kind == kCreateDockKind) {
+        // The parking spaces still under construction report their elapsed
+        // time as of this send.
+        for (MySprite* object : mapObjects)
+            for (Json::Value& entry : Lib::to_jsonDockBUild)
+                if (entry.isObject() && Lib::jsonInt(entry, "dockId") == object->dockId)
+                    entry["times"] = object->times;
+    }
+    if (kind == kLoginKind)
+        load->callBack1();
+    else
+        load->conn2(Lib::v_url.front(), kind, type);
+    if (type == 1) load->addUntouch();
+    load = nullptr;
+}
+
+void MyMap::nextJx0() {
+    myDb::setJx(Lib::jxIndex);
+    Lib::isJxSHibai = true;
 }
 
 void MyMap::addUrl(const std::string& path, int kind, int type) {

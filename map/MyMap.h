@@ -6,10 +6,12 @@
 #include "engine/nodes/Layer.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class LabelAtlas;
 }
+class Loading;
 class MySprite;
 
 class MyMap : public engine::Layer {
@@ -28,6 +30,8 @@ public:
     static void addUrl(const std::string& path, int kind, int type);
     static void addUntouch();
     static void removeUntouch();
+    // The loading layer that the pump is starting; none between frames.
+    static Loading* load;
 
     // City loads through the queue: the player's own city, another user's.
     void loginMy(int type);
@@ -35,9 +39,18 @@ public:
     // The result of a text-message gold purchase: 0 paid, 100 ends the process.
     void logSms(int result);
 
+    // Restarts the current guide step after a failed or refused request.
+    void nextJx0();
+
     void onEnter() override;
+    // The map's per-frame step.
+    void update(float dt) override;
+    // Starts the front request of the queue while none is in flight.
+    void pumpQueue();
     const char* typeName() const override { return "MyMap"; }
 
+    // Every map object in creation order.
+    std::vector<MySprite*> mapObjects;
     MySprite* selItem = nullptr;
     // The selection kept while the game is in the background.
     MySprite* selItemTemp = nullptr;

@@ -1,7 +1,8 @@
 // The title screen on the stage with the placeholder art: the main menu after
 // the sound question, what each panel button opens, the form checks in their
 // order with byte lengths of Chinese text, the sound box, enter game with its
-// random name, the title popup and the head chooser.
+// random name, the title popup and the head chooser; the account requests
+// they start, and the registration reaching the scripted server.
 #include "core/TestController.h"
 
 #include "core/Lib.h"
@@ -17,7 +18,9 @@
 #include "engine/platform/FileUtils.h"
 #include "lists/myFriend.h"
 #include "lists/wexItem.h"
+#include "net/Loading.h"
 #include "panels/subLayer.h"
+#include "tests/server/ScriptedServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NodeSearch.h"
 #include "tests/support/Stage.h"
@@ -29,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using engine::TestKeyboard;
@@ -40,6 +46,12 @@ namespace {
 class TitleScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(server.running());
+        setenv("COURIER_SERVER_URL", server.baseUrl().c_str(), 1);
+        Loading::isConn = false;
+        Lib::connState = 0;
+        Lib::isF = true;
+        Lib::myUid.clear();
         engine::FileUtils::getInstance()->setWritablePath(writable.path());
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
         engine::AudioEngine::getInstance()->reset();
@@ -66,6 +78,27 @@ protected:
     }
 
     void settle() { stage.stepFrames(30); }
+    // The kinds of the requests the last taps started (142 login, 143 guest
+    // start, 146 registration); their loading layers are taken off before
+    // an answer can act.
+    std::vector<int> takeRequests() {
+        std::vector<int> kinds;
+        for (Loading* loading : testsupport::findAllByType<Loading>(title)) {
+            kinds.push_back(loading->sceneKind != 0 ? loading->sceneKind : Lib::connState);
+            loading->removeFromParentAndCleanup(true);
+        }
+        Loading::isConn = false;
+        return kinds;
+    }
+    template <class Condition> bool stepUntil(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            stage.stepFrames(1);
+            std::this_thread::yield();
+        }
+        return true;
+    }
     subLayer* panel() const { return title->sub.get(); }
     int panelKind() const { return panel() ? panel()->state : 0; }
     // Panels still on the screen, open or closing.
@@ -128,6 +161,7 @@ protected:
         return n;
     }
 
+    testserver::ScriptedServer server;
     testsupport::TempDir writable;
     testsupport::LogCapture log;
     testsupport::Stage stage;
@@ -234,7 +268,9 @@ TEST_F(TitleScreen, FormChecksInTheirOrder) {
         type(58, c.password);
         type(59, c.repeat);
         tapButton(50);
+        const std::vector<int> sent = takeRequests();
         if (c.message >= 0) {
+            EXPECT_TRUE(sent.empty());
             EXPECT_EQ(notice(), msgText[c.message][0]);
             EXPECT_EQ(Message::state, 86);
             EXPECT_EQ(panel(), form) << "the form stays open";
@@ -246,6 +282,7 @@ TEST_F(TitleScreen, FormChecksInTheirOrder) {
             EXPECT_EQ(Lib::txt_Name, c.name_);
             EXPECT_EQ(Lib::txt_Password, c.password);
             EXPECT_EQ(Lib::isGuest, "2");
+            EXPECT_EQ(sent, std::vector<int>{c.form == 223 ? 142 : 146});
         }
     }
 }
@@ -321,11 +358,18 @@ TEST_F(TitleScreen, EnterGameNamesThePlayerAndLeavesTheMainMenu) {
     EXPECT_EQ(menu->getParent(), nullptr);
     EXPECT_EQ(Lib::txt_Name, "500000");
     EXPECT_EQ(Lib::isGuest, "2");
+    // A blocking request: its overlay is up over the title screen.
+    auto* loading = testsupport::findByType<Loading>(title);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->connType, 1);
+    EXPECT_NE(loading->getChildByTag(Lib::kTagLoading), nullptr);
+    EXPECT_EQ(takeRequests(), std::vector<int>{146});
 
     // A name handed over by the platform login is kept, with its password.
     restart();
     title->setLogin("平台用户");
     tapButton(270);
+    EXPECT_EQ(takeRequests(), std::vector<int>{146});
     EXPECT_EQ(Lib::txt_Name, "平台用户");
     EXPECT_EQ(Lib::txt_Password, platformLoginPassword());
     for (const std::string& line : log.lines())
@@ -337,6 +381,7 @@ TEST_F(TitleScreen, GuestStartClosesTheUserCentre) {
     subLayer* centre = panel();
     engine::RefPtr<subLayer> keep(centre);
     tapButton(51);
+    EXPECT_EQ(takeRequests(), std::vector<int>{143});
     EXPECT_TRUE(log.contains("ggggm"));
     EXPECT_EQ(Lib::isGuest, "2");
     EXPECT_TRUE(centre->isClose);
@@ -359,6 +404,7 @@ TEST_F(TitleScreen, TitlePopupLeadsToTheUserCentre) {
               Vec2(size.width / 2, static_cast<float>(h * 0.5 - h * 0.18)));
 
     tapOn(menu->getChildByTag(1001));
+    EXPECT_TRUE(takeRequests().empty());
     EXPECT_FALSE(popup->isVisible());
     EXPECT_NE(title->getChildByTag(TestController::kTagDimmer), nullptr);
     EXPECT_EQ(panelKind(), 224);
@@ -367,6 +413,20 @@ TEST_F(TitleScreen, TitlePopupLeadsToTheUserCentre) {
     tapButton(127);
     EXPECT_FALSE(TestController::isUerCentre);
     EXPECT_EQ(panelKind(), 269);
+
+    // Its enter-game button logs in again with what is already typed.
+    title->addYongHuZongXin();
+    settle();
+    tapOn(testsupport::findByType<engine::Menu>(TestController::tanchu0)->getChildByTag(1000));
+    EXPECT_EQ(takeRequests(), std::vector<int>{142});
+}
+
+TEST_F(TitleScreen, EnterGameRegistersWithTheServer) {
+    engine::Random::setSource([] { return 1L << 30; });
+    tapButton(270);
+    ASSERT_TRUE(stepUntil([&] { return !server.targets().empty(); }));
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/register/500000"});
+    takeRequests();
 }
 
 TEST_F(TitleScreen, HeadChooserOverTheRegistrationForm) {
