@@ -48,6 +48,8 @@ public:
     static void addUrl(const std::string& path, int kind, int type);
     static void addUntouch();
     static void removeUntouch();
+    // The loading layer that the pump is starting; none between frames.
+    static Loading* load;
 
     // City loads through the queue: the player's own city, another user's.
     void loginMy(int type);
@@ -87,6 +89,10 @@ public:
 
     // --- Frame step (map/MyMap_frame.cpp) ---
     void update(float dt) override;
+    // Starts the front request of the queue while none is in flight.
+    void pumpQueue();
+    // Restarts the current guide step after a failed or refused request.
+    void nextJx0();
 
     void onEnter() override;
     void keyMenuClicked() override {}

@@ -128,6 +128,7 @@ public:
     int lv = 0;
     int shipId = -1;
     int drawId = 0;
+    int savedPaintId = 0; // the paint worn before the last repaint
     int sid = 0;
     int formScenceId = 0;
     int toScenceId = 0;
