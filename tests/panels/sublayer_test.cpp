@@ -273,10 +273,13 @@ TEST_F(SubLayerTest, TakesEveryTouchAtMinus128UntilItCloses) {
     EXPECT_EQ(owner->tags, std::vector<int>{52});
     EXPECT_EQ(ripples(open2), 0);
 
-    // Closing: the panel lets touches through at once.
+    // Closing: the panel lets touches through at once, and its buttons,
+    // still shown for the animation, do nothing.
     open2->close();
     stage.tap(20, 20);
     EXPECT_EQ(behind->touches, 2);
+    tapOn(buttonOf(open2, 52));
+    EXPECT_EQ(owner->tags, std::vector<int>{52});
 
     // A panel withdrawn by its owner stays but takes nothing.
     subLayer* third = open(250);
