@@ -336,6 +336,24 @@ TEST_F(SubLayerTest, CloseButtonReachesTheOwnerFirstThenClosesThePanel) {
     EXPECT_EQ(owner->getChildByTag(TestController::kTagPanel), nullptr);
 }
 
+TEST_F(SubLayerTest, HelpAndAboutTextsWrapInTheirBoxAndGrowDownwards) {
+    for (int kind : {256, 268}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        subLayer* panel = open(kind);
+        auto* text = testsupport::findByType<engine::LabelTTF>(panel->spr_back);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getDimensions(), engine::Size(740, 0));
+        EXPECT_EQ(text->getHorizontalAlignment(), engine::TextHAlignment::Left);
+        EXPECT_EQ(text->getAnchorPoint(), Vec2(0, 1));
+        EXPECT_EQ(text->getPosition(), Vec2(80, panel->spr_back->getContentSize().height - 80));
+        EXPECT_EQ(text->getColor(), engine::Color3B(0, 0, 0));
+        EXPECT_GT(text->getLines().size(), 6u);
+        for (const auto& line : text->getLines()) EXPECT_LE(line.width, 740);
+        EXPECT_GT(text->getContentSize().height, text->getLines().size() * 10.0f);
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
 struct LabelRow {
     int alignment;
     engine::TextHAlignment text;
