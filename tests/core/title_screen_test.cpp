@@ -52,6 +52,11 @@ protected:
         Lib::connState = 0;
         Lib::isF = true;
         Lib::myUid.clear();
+        Lib::uid.clear();
+        Lib::isFriend = false;
+        Lib::isLoadMap = false;
+        Lib::scenceId = 0;
+        Lib::from_sns = "0";
         engine::FileUtils::getInstance()->setWritablePath(writable.path());
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
         engine::AudioEngine::getInstance()->reset();
@@ -467,6 +472,19 @@ TEST_F(TitleScreen, HeadChooserOverTheRegistrationForm) {
     tapOn(back->getChildByTag(myFriend::kTagMenu)->getChildByTag(127));
     EXPECT_EQ(title->getChildByTag(TestController::kTagChooser), nullptr);
     EXPECT_EQ(Lib::friendJsonIndex, 3);
+}
+
+TEST_F(TitleScreen, LoginFormLogsInByNameWithoutLoggingThePassword) {
+    reach(223);
+    type(57, "王五");
+    type(58, "secret1");
+    tapButton(50);
+    ASSERT_TRUE(stepUntil([&] { return !server.targets().empty(); }));
+    EXPECT_EQ(server.targets(), std::vector<std::string>{
+                                    "/login/2/0/0/" + Loading::URLEncode("王五") + "/secret1/0"});
+    takeRequests();
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("secret1"), std::string::npos) << line;
 }
 
 } // namespace
