@@ -16,7 +16,8 @@ public:
     static constexpr int kViewHeadChooser = 155;
 
     // Builds the view of Lib::state and takes every touch. Made with new by
-    // its opener, which hands its reference to the parent.
+    // its opener, which hands its reference to the parent, or autoreleased.
+    ENGINE_CREATE_FUNC(myFriend)
     myFriend();
     ~myFriend() override;
 
