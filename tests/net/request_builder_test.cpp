@@ -4,6 +4,7 @@
 #include "net/Loading.h"
 
 #include "core/Lib.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
@@ -41,6 +42,8 @@ protected:
         layer->release();
         friends->release();
         map->release();
+        // No frame ends here: the autoreleased references go now.
+        engine::AutoreleasePool::instance().drain();
         engine::FileUtils::getInstance()->setPackageDirectory("");
     }
 
