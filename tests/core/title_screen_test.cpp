@@ -302,6 +302,19 @@ TEST_F(TitleScreen, ABoxTypedIntoAndEmptiedAgainCountsAsEmpty) {
     EXPECT_EQ(notice(), msgText[14][0]);
 }
 
+TEST_F(TitleScreen, BoxesKeepTwelveBytesAndNoSpaces) {
+    reach(146);
+    tapButton(57);
+    TestKeyboard::typeEachCharacter("王 五六七八");
+    type(58, "123456");
+    tapButton(59);
+    TestKeyboard::typeEachCharacter("123 456");
+    tapButton(50);
+    EXPECT_EQ(takeRequests(), std::vector<int>{146});
+    EXPECT_EQ(Lib::txt_Name, "王五六七") << "the fifth character would pass 12 bytes";
+    EXPECT_EQ(Lib::txt_rePassword, "123456");
+}
+
 TEST_F(TitleScreen, SoundBoxTogglesTheEffectsOnly) {
     for (bool effectsOn : {true, false}) {
         SCOPED_TRACE(effectsOn ? "effects on" : "effects off");
