@@ -300,6 +300,30 @@ TEST_F(RequestBuilder, MissingTargetsAndBadServerValuesRefuseTheSend) {
     }
 }
 
+TEST_F(RequestBuilder, PrebuiltPathsCarryOnlyIntegers) {
+    struct Case {
+        int kind;
+        const char* path;
+        bool sendable;
+    } cases[] = {
+        {151, "/upuser2/10031/5/2/0", true},
+        {158, "/updateroute/-1/2/0", true},
+        {163, "/buyBuild/10023/2/120/9003/12/1/2", true},
+        {174, "/apply/10023/10031", true},
+        {175, "/agree/10023/10031/x", false},
+        {176, "/reject/10023/10031?admin=1", false},
+        {174, "/apply/10023/../10031", false},
+        {161, "/cancelRoute/10031/701/", false},
+        {151, "/upuser2/", false},
+        {158, "/other/1/2/3", false},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        EXPECT_EQ(layer->buildPath(path, c.kind), c.sendable) << c.path;
+        EXPECT_EQ(path, c.path);
+    }
+}
+
 TEST(UrlEncode, Table) {
     struct Case {
         const char* name;
@@ -343,6 +367,24 @@ TEST(ServerIdCheck, Table) {
 TEST(GuestPath, IsTheModeAndASlash) {
     Lib::isGuest = "2";
     EXPECT_EQ(isGuestPath(), "2/");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RequestRandom, RangeOfTheDraw) {
+    struct Case {
+        long draw;
+        int expected;
+    } cases[] = {
+        {0, 1},
+        {1073741824L, 50000},
+        {2147483647L - 64, 99999},
+        {2147483647L - 63, 100000},
+        {2147483647L, 100000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Loading::randomFrom(c.draw), c.expected) << c.draw;
 }
 
 } // namespace
