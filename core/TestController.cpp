@@ -49,8 +49,6 @@ Vec2 centre() {
     return Vec2(win.width / 2, win.height / 2);
 }
 
-} // namespace
-
 // What a tap in a panel over the title screen does, by the panel's kind and
 // the button's tag: a handler, or else a switch to the next kind.
 struct TitleButton {
@@ -59,6 +57,8 @@ struct TitleButton {
     void (TestController::*handler)();
     int next;
 };
+
+} // namespace
 
 TestController::TestController() { instance = this; }
 
@@ -122,13 +122,17 @@ void TestController::addSubLayer(int kind) {
     addChild(panel, 0, kTagPanel);
 }
 
+void TestController::removePanel() {
+    if (!sub) return;
+    engine::RefPtr<subLayer> old = sub;
+    sub.reset();
+    removeChild(old.get(), true);
+    old->close();
+    old->deletTouch();
+}
+
 void TestController::switchTo(int kind) {
-    if (sub) {
-        engine::RefPtr<subLayer> old = sub;
-        removeChild(old.get(), true);
-        old->close();
-        old->deletTouch();
-    }
+    removePanel();
     addSubLayer(kind);
 }
 
@@ -180,13 +184,7 @@ void TestController::quit() { HostBridge::callStatic("tuichu"); }
 void TestController::moreGames() { HostBridge::callStatic("liulangengduo"); }
 
 void TestController::enterGame() {
-    if (sub) {
-        engine::RefPtr<subLayer> menu = sub;
-        sub.reset();
-        removeChild(menu.get(), true);
-        menu->close();
-        menu->deletTouch();
-    }
+    removePanel();
     engine::log("enter game name=%s", Lib::txt_Name.c_str());
     if (Lib::txt_Name.empty()) Lib::txt_Name = randomName();
     Lib::isGuest = "2";
@@ -222,15 +220,6 @@ void TestController::refuse(int message) {
     Lib::addMessage(msgText[message][Lib::langue], sub.get(), kNoticeKind);
 }
 
-// Takes the submitted form off the screen at once; the request follows.
-void TestController::removeForm() {
-    engine::RefPtr<subLayer> form = sub;
-    sub.reset();
-    form->isClose = true;
-    form->deletTouch();
-    removeChild(form.get(), true);
-}
-
 void TestController::loginSubmit() {
     const std::string name = enteredText(sub->txt_loginName);
     const std::string password = enteredText(sub->txt_loginPassword);
@@ -239,7 +228,7 @@ void TestController::loginSubmit() {
     if (name.size() < kMinNameBytes) return refuse(kMsgNameShort);
     Lib::txt_Name = name;
     Lib::txt_Password = password;
-    removeForm();
+    removePanel();
     Lib::isGuest = "2";
     engine::log("Lib::isGuest11=%s", Lib::isGuest.c_str());
     startAccountLoad(142);
@@ -258,16 +247,13 @@ void TestController::registrationSubmit() {
     Lib::txt_rePassword = repeat;
     if (password != repeat) return refuse(kMsgRepeatDiffers);
     Lib::isGuest = "2";
-    removeForm();
+    removePanel();
     sendRegistration();
 }
 
 void TestController::openHeadChooser() {
     Lib::state = myFriend::kViewHeadChooser;
-    // Made with one reference of ours, which the screen takes over.
-    auto* chooser = new myFriend();
-    addChild(chooser, 0, kTagChooser);
-    chooser->release();
+    addChild(myFriend::create(), 0, kTagChooser);
     engine::log("----head1------");
 }
 

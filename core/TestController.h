@@ -65,7 +65,9 @@ public:
     engine::RefPtr<subLayer> sub;
 
 private:
-    // Takes the open panel off the screen at once and opens the next kind.
+    // Takes the open panel off the screen at once, without its animation.
+    void removePanel();
+    // removePanel, then the next kind.
     void switchTo(int kind);
     // Ends the open panel with its animation; it no longer takes touches.
     void closeWithAnimation();
@@ -76,8 +78,7 @@ private:
     void openRegistrationForm();
     void backToUserCentre();
     void guestStart();
-    // Takes the submitted form off the screen at once.
-    void removeForm();
+
     void loginSubmit();
     void registrationSubmit();
     void toggleSoundEffect();

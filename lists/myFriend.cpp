@@ -40,9 +40,8 @@ myFriend::myFriend() {
     init();
     instance = this;
     addItem();
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
-                                                                               true);
-    registered_ = true;
+    // Registered as it enters the stage, before its menu and list.
+    setTouchEnabled(true);
 }
 
 myFriend::~myFriend() {
@@ -57,23 +56,15 @@ void myFriend::addItem() {
 // Every touch that gets past the buttons and the list stops here.
 bool myFriend::touchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
 
-void myFriend::deletTouch() {
-    if (!registered_) return;
-    registered_ = false;
-    // The registration may hold the last reference.
-    engine::RefPtr<myFriend> self(this);
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
-}
-
-void myFriend::onExit() {
-    deletTouch();
-    myCCLayer::onExit();
+void myFriend::registerWithTouchDispatcher() {
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
+                                                                               true);
 }
 
 void myFriend::close() {
     engine::RefPtr<myFriend> self(this);
+    // Leaving the stage ends the touch registration.
     removeFromParentAndCleanup(true);
-    deletTouch();
     if (menuOwner_) {
         menuOwner_->release();
         menuOwner_ = nullptr;

@@ -15,8 +15,10 @@ public:
     static constexpr int kTagMenu = 1001;
     static constexpr int kViewHeadChooser = 155;
 
-    // Builds the view of Lib::state and takes every touch. Made with new by
-    // its opener, which hands its reference to the parent.
+    // Builds the view of Lib::state and takes every touch while on the
+    // stage. Made with new by
+    // its opener, which hands its reference to the parent, or autoreleased.
+    ENGINE_CREATE_FUNC(myFriend)
     myFriend();
     ~myFriend() override;
 
@@ -31,9 +33,8 @@ public:
     void CallBack(engine::Ref* item) override;
     void CallBack_M(engine::Ref* item) override;
 
+    void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch, engine::TouchEvent* event) override;
-    // A panel off the stage keeps no registration.
-    void onExit() override;
 
     const char* typeName() const override { return "myFriend"; }
 
@@ -41,9 +42,7 @@ public:
     int selectedUid = 0;
 
 private:
-    void deletTouch();
     void buildHeadChooser();
 
     Lib* menuOwner_ = nullptr; // ours: carries the menu's taps to CallBack
-    bool registered_ = false;
 };

@@ -45,14 +45,16 @@ bool restartsGuide(int step, int kind) {
     }
 }
 
-// 1 to 99999 (100000 for the 64 largest draws), in float arithmetic.
-int drawRandom() {
-    const float r = static_cast<float>(lrand48());
-    const float unit = r * (1.0f / 2147483648.0f);
-    return static_cast<int>(unit * 99999.0f + 1.0f);
-}
-
 } // namespace
+
+int Loading::randomFrom(long draw) {
+    // Each step rounded to float: the largest draws round up to 2^31.
+    const float r = static_cast<float>(draw);
+    const float unit = r * (1.0f / 2147483648.0f);
+    const float scaled = unit * 99999.0f;
+    const float shifted = scaled + 1.0f;
+    return static_cast<int>(shifted);
+}
 
 Loading* Loading::create(int kind) {
     auto* layer = new Loading(kind);
@@ -100,7 +102,7 @@ bool Loading::touchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
 void Loading::touchEnded(engine::Touch*, engine::TouchEvent*) {}
 
 void Loading::startWorker(const std::string& path) {
-    Lib::md5Random = drawRandom();
+    Lib::md5Random = randomFrom(lrand48());
     Lib::isThreadRunning.store(true, std::memory_order_release);
     const std::string url = serverBaseUrl() + path;
     if (HttpWorker* started = HttpWorker::loadJSON(url.c_str())) {

@@ -59,6 +59,10 @@ public:
     // value failed the id check.
     bool buildPath(std::string& path, int kind);
 
+    // The request's random number from one draw of lrand48: 1 to 99999, and
+    // 100000 for the 64 largest draws.
+    static int randomFrom(long draw);
+
     // The library's percent-encoder for user texts.
     static std::string URLEncode(const std::string& text);
     // Server values that go into a URL path: decimal digits only, and a

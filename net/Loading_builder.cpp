@@ -144,6 +144,43 @@ const RankingTab kRankingTabs[] = {
     {238, "0", "1"}, {239, "0", "4"}, {240, "0", "2"}, {241, "0", "3"},
 };
 
+// Kinds whose senders put their parameters into the path, with the bare path
+// and how many integer parameters follow it.
+struct PrebuiltPath {
+    int kind;
+    const char* path;
+    int params;
+};
+const PrebuiltPath kPrebuiltPaths[] = {
+    {151, path_upuser2, 4},  {158, path_updateroute, 3}, {161, path_cancelRoute, 3},
+    {163, path_buyBuild, 7}, {174, path_apply, 2},       {175, path_agree, 2},
+    {176, path_reject, 2},
+};
+
+// The same check for every sender of a prebuilt path: its bare path, then
+// only integers (ids, amounts, a -1 of "none") between the slashes.
+bool prebuiltPathSendable(const std::string& path, int kind) {
+    for (const PrebuiltPath& prebuilt : kPrebuiltPaths) {
+        if (prebuilt.kind != kind) continue;
+        const std::string bare = prebuilt.path;
+        if (path.compare(0, bare.size(), bare) != 0) return false;
+        int count = 0;
+        std::size_t start = bare.size();
+        for (;;) {
+            const std::size_t slash = path.find('/', start);
+            std::string piece =
+                path.substr(start, slash == std::string::npos ? slash : slash - start);
+            if (!piece.empty() && piece[0] == '-') piece.erase(0, 1);
+            if (!Loading::isServerId(piece)) return false;
+            ++count;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return count == prebuilt.params;
+    }
+    return true;
+}
+
 bool dockEntrySendable(const Json::Value& entry) {
     return Loading::isServerId(Lib::jsonText(entry, "uid"));
 }
@@ -304,6 +341,7 @@ bool Loading::isServerIdList(const std::string& text) {
 std::string isGuestPath() { return Lib::isGuest + "/"; }
 
 bool Loading::buildPath(std::string& path, int kind) {
+    if (!prebuiltPathSendable(path, kind)) return false;
     Params p(path);
     MySprite* object = nullptr;
     int friendUid = 0;

@@ -202,6 +202,9 @@ void subLayer::addLable(const std::string& text, const engine::Size& box, float 
 // --- Buttons ---
 
 void subLayer::nextCallback(engine::Ref* item) {
+    // A closing panel's buttons stay on the screen for its animation; they
+    // must not act for the panel that replaces it.
+    if (isClose) return;
     // The owner may take the panel off the screen; it still finishes here.
     engine::RefPtr<subLayer> self(this);
     engine::RefPtr<engine::Ref> tapped(item);

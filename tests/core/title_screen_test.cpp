@@ -52,6 +52,11 @@ protected:
         Lib::connState = 0;
         Lib::isF = true;
         Lib::myUid.clear();
+        Lib::uid.clear();
+        Lib::isFriend = false;
+        Lib::isLoadMap = false;
+        Lib::scenceId = 0;
+        Lib::from_sns = "0";
         engine::FileUtils::getInstance()->setWritablePath(writable.path());
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
         engine::AudioEngine::getInstance()->reset();
@@ -297,6 +302,19 @@ TEST_F(TitleScreen, ABoxTypedIntoAndEmptiedAgainCountsAsEmpty) {
     EXPECT_EQ(notice(), msgText[14][0]);
 }
 
+TEST_F(TitleScreen, BoxesKeepTwelveBytesAndNoSpaces) {
+    reach(146);
+    tapButton(57);
+    TestKeyboard::typeEachCharacter("王 五六七八");
+    type(58, "123456");
+    tapButton(59);
+    TestKeyboard::typeEachCharacter("123 456");
+    tapButton(50);
+    EXPECT_EQ(takeRequests(), std::vector<int>{146});
+    EXPECT_EQ(Lib::txt_Name, "王五六七") << "the fifth character would pass 12 bytes";
+    EXPECT_EQ(Lib::txt_rePassword, "123456");
+}
+
 TEST_F(TitleScreen, SoundBoxTogglesTheEffectsOnly) {
     for (bool effectsOn : {true, false}) {
         SCOPED_TRACE(effectsOn ? "effects on" : "effects off");
@@ -467,6 +485,19 @@ TEST_F(TitleScreen, HeadChooserOverTheRegistrationForm) {
     tapOn(back->getChildByTag(myFriend::kTagMenu)->getChildByTag(127));
     EXPECT_EQ(title->getChildByTag(TestController::kTagChooser), nullptr);
     EXPECT_EQ(Lib::friendJsonIndex, 3);
+}
+
+TEST_F(TitleScreen, LoginFormLogsInByNameWithoutLoggingThePassword) {
+    reach(223);
+    type(57, "王五");
+    type(58, "secret1");
+    tapButton(50);
+    ASSERT_TRUE(stepUntil([&] { return !server.targets().empty(); }));
+    EXPECT_EQ(server.targets(), std::vector<std::string>{
+                                    "/login/2/0/0/" + Loading::URLEncode("王五") + "/secret1/0"});
+    takeRequests();
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("secret1"), std::string::npos) << line;
 }
 
 } // namespace

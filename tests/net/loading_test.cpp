@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -398,6 +399,69 @@ TEST_F(RequestCycle, DockBatchSkipsEntriesWhoseUserIsNoId) {
                                        "{\"dockId\":303,\"times\":45,\"uid\":\"10023\"}]"});
     EXPECT_EQ(Loading::batchEntriesSent, 3);
     map->mapObjects.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RequestCycle, SceneSwitchSendsTheFirstStepOfEachLoadForm) {
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void()> prepare;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"first_load_by_id", 142, [] { Lib::myUid.clear(); }, "/login/0/10023/2"},
+        {"first_load_empty_mode", 142,
+         [] {
+             Lib::myUid.clear();
+             Lib::isGuest.clear();
+         },
+         "/login/0/10023/2"},
+        {"first_load_by_name", 142,
+         [] {
+             Lib::myUid.clear();
+             Lib::isGuest = "2";
+         },
+         "/login/2/0/2/pi+lot/p%2fw/0"},
+        {"area_switch_uses_first_form", 142, [] { Lib::isLoadMap = true; }, "/login/0/10023/2"},
+        {"visit_friend", 142, [] { Lib::friendId = "10031"; }, "/login/0/10031/2"},
+        {"visit_large_id", 142,
+         [] {
+             Lib::friendId = "1000000001";
+             Lib::isGuest = "2";
+         },
+         "/login/1/1000000001/0"},
+        {"home_by_name", 142,
+         [] {
+             Lib::isGohome = true;
+             Lib::isGusetTemp = "2";
+         },
+         "/login/2/10023/2/pi+lot/p%2fw/0"},
+        {"guest_start", 143, [] { Lib::isGuest = "2"; }, "/register/2"},
+    };
+    for (const Case& c : cases) {
+        stage.runScene(engine::Scene::create());
+        SetUp();
+        Lib::scenceId = 2;
+        Lib::txt_Name = "pi lot";
+        Lib::txt_Password = "p/w";
+        c.prepare();
+        server.clearRequests();
+        Loading* layer = Loading::create(c.kind);
+        stage.runningScene()->addChild(layer);
+        layer->callBack1();
+        EXPECT_TRUE(Loading::isConn) << c.name;
+        EXPECT_EQ(Loading::shopState, c.kind) << c.name;
+        ASSERT_TRUE(stepUntil([] { return !Loading::isConn; })) << c.name;
+        EXPECT_EQ(server.targets(), std::vector<std::string>{c.expected}) << c.name;
+        // A visit remembers the player's own mode for the way home.
+        if (std::string(c.name) == "visit_large_id") {
+            EXPECT_EQ(Lib::isGusetTemp, "2");
+        }
+    }
 }
 
 } // namespace

@@ -273,10 +273,13 @@ TEST_F(SubLayerTest, TakesEveryTouchAtMinus128UntilItCloses) {
     EXPECT_EQ(owner->tags, std::vector<int>{52});
     EXPECT_EQ(ripples(open2), 0);
 
-    // Closing: the panel lets touches through at once.
+    // Closing: the panel lets touches through at once, and its buttons,
+    // still shown for the animation, do nothing.
     open2->close();
     stage.tap(20, 20);
     EXPECT_EQ(behind->touches, 2);
+    tapOn(buttonOf(open2, 52));
+    EXPECT_EQ(owner->tags, std::vector<int>{52});
 
     // A panel withdrawn by its owner stays but takes nothing.
     subLayer* third = open(250);
@@ -331,6 +334,24 @@ TEST_F(SubLayerTest, CloseButtonReachesTheOwnerFirstThenClosesThePanel) {
     EXPECT_TRUE(panel->isClose);
     stage.stepFrames(30);
     EXPECT_EQ(owner->getChildByTag(TestController::kTagPanel), nullptr);
+}
+
+TEST_F(SubLayerTest, HelpAndAboutTextsWrapInTheirBoxAndGrowDownwards) {
+    for (int kind : {256, 268}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        subLayer* panel = open(kind);
+        auto* text = testsupport::findByType<engine::LabelTTF>(panel->spr_back);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getDimensions(), engine::Size(740, 0));
+        EXPECT_EQ(text->getHorizontalAlignment(), engine::TextHAlignment::Left);
+        EXPECT_EQ(text->getAnchorPoint(), Vec2(0, 1));
+        EXPECT_EQ(text->getPosition(), Vec2(80, panel->spr_back->getContentSize().height - 80));
+        EXPECT_EQ(text->getColor(), engine::Color3B(0, 0, 0));
+        EXPECT_GT(text->getLines().size(), 6u);
+        for (const auto& line : text->getLines()) EXPECT_LE(line.width, 740);
+        EXPECT_GT(text->getContentSize().height, text->getLines().size() * 10.0f);
+        panel->removeFromParentAndCleanup(true);
+    }
 }
 
 struct LabelRow {

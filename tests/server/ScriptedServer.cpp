@@ -59,7 +59,13 @@ ScriptedServer::ScriptedServer(int port) : http_(std::make_unique<httplib::Serve
         httpPort_ = 0;
         return;
     }
-    httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    httpThread_ = std::thread([this] {
+        http_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop before the listener runs would be lost, and the join would
+    // wait for ever.
+    while (!http_->is_running() && !listenEnded_) std::this_thread::yield();
     relay_ = std::make_unique<RecordingRelay>(port, httpPort_, [this](const std::string& target) {
         Script scripted;
         return takeScript(pathOf(target), true, &scripted);

@@ -6,6 +6,7 @@
 #include "tests/server/RecordingRelay.h"
 #include "tests/server/SampleCity.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -78,6 +79,7 @@ private:
     bool stopping_ = false;
     std::unique_ptr<httplib::Server> http_;
     std::thread httpThread_;
+    std::atomic<bool> listenEnded_{false};
     int httpPort_ = 0;
     std::unique_ptr<RecordingRelay> relay_;
 };
