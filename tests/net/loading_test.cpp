@@ -12,6 +12,7 @@
 #include "lists/myFriend.h"
 #include "map/MyMap.h"
 #include "map/MySprite.h"
+#include "panels/subLayer.h"
 #include "tests/server/ScriptedServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NodeSearch.h"
@@ -74,6 +75,7 @@ protected:
         Lib::isGuest = "0";
         Lib::isGohome = false;
         Lib::isLoadMap = false;
+        Lib::scenceId = Lib::scenceIdQiehuan = 0;
         MyMap::isAntouch = false;
     }
     void TearDown() override {
@@ -235,11 +237,11 @@ TEST_F(RequestCycle, FailuresOnTheTitleScreenOpenItsPanelsAndTheNotice) {
     struct Case {
         const char* name;
         int kind;
-        const char* opened;
+        bool popup; // the title popup, else the user centre
     } cases[] = {
-        {"login", 142, "title popup"},
-        {"guest_start", 143, "panel 224"},
-        {"registration", 146, "panel 224"},
+        {"login", 142, true},
+        {"guest_start", 143, false},
+        {"registration", 146, false},
     };
     server.script("/", answer(500, "<html>down</html>"));
     for (const Case& c : cases) {
@@ -261,7 +263,12 @@ TEST_F(RequestCycle, FailuresOnTheTitleScreenOpenItsPanelsAndTheNotice) {
             layer->callBack1();
         }
         ASSERT_TRUE(stepUntil([&] { return !Loading::isConn; })) << c.name;
-        EXPECT_TRUE(log.contains(c.opened)) << c.name;
+        if (c.popup) {
+            EXPECT_NE(TestController::tanchu0, nullptr) << c.name;
+        } else {
+            ASSERT_TRUE(title->sub) << c.name;
+            EXPECT_EQ(title->sub->state, 224) << c.name;
+        }
         auto* dialog = dynamic_cast<Message*>(title->getChildByTag(Message::kTagDialog));
         ASSERT_NE(dialog, nullptr) << c.name;
         EXPECT_EQ(dialog->getKind(), 87) << c.name;

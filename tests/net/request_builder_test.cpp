@@ -4,13 +4,13 @@
 #include "net/Loading.h"
 
 #include "core/Lib.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
 #include "map/MyMap.h"
 #include "map/MySprite.h"
 #include "tests/support/ParseJson.h"
-#include "tests/support/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ protected:
         layer->release();
         friends->release();
         map->release();
-        stage.teardown();
+        // No frame ends here: the autoreleased references go now.
+        engine::AutoreleasePool::instance().drain();
         engine::FileUtils::getInstance()->setPackageDirectory("");
     }
 
@@ -110,8 +111,6 @@ protected:
         return completed;
     }
 
-    // Drains what the objects above handed to the pool, and the caches.
-    testsupport::Stage stage;
     MyMap* map = nullptr;
     myFriend* friends = nullptr;
     Loading* layer = nullptr;
