@@ -44,11 +44,14 @@ public:
     void flush();
     // Flushes since the process started, for tests.
     static unsigned flushCount();
-    // Commits what is pending without counting as a flush: the director calls
-    // it at the end of every frame, the application when it goes to the
-    // background. Never opens the store; a failed commit keeps the values
-    // pending for the next one.
+    // Commit what is pending without counting as a flush; neither opens the
+    // store, and a failed commit keeps the values pending for the next one.
+    // The application calls the first when it goes to the background (and
+    // exit does); it waits for another connection's lock as a flush does.
     static void commitPending();
+    // The director's, at the end of every frame: another connection's lock
+    // makes it give up at once, and the next frame tries again.
+    static void commitAtFrameEnd();
 
     ~UserDefault();
 
