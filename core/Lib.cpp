@@ -48,6 +48,7 @@ int Lib::shipNum = 0;
 int Lib::count_xin = 0;
 int Lib::count_friend = 0;
 int Lib::helpSliver = 0;
+int Lib::isRenwu20 = 0;
 int Lib::Lv2 = 0;
 int Lib::vip2 = 0;
 bool Lib::isupShipNum = false;
@@ -65,6 +66,7 @@ int Lib::BuildExpTemp[4] = {0, 0, 0, 0};
 int Lib::dGold = 0;
 int Lib::dSliver = 0;
 int Lib::dBuildExp = 0;
+int Lib::id = 0;
 int Lib::tempBuildExp = 0;
 int Lib::select0 = 0;
 int Lib::select1 = 0;
@@ -98,6 +100,7 @@ const std::string Lib::url_md5;
 std::string Lib::messageTimes = "0";
 bool Lib::isF = true;
 bool Lib::isPause = false;
+bool Lib::isrouteFlsh = false;
 
 // Server documents
 Json::Value Lib::jsonUser;

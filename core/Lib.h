@@ -62,6 +62,8 @@ public:
     static int count_xin;
     static int count_friend;
     static int helpSliver;
+    // Written by the map's collections; nothing reads it.
+    static int isRenwu20;
     static int Lv2;
     static int vip2;
     static bool isupShipNum;
@@ -80,6 +82,8 @@ public:
     static int dGold;
     static int dSliver;
     static int dBuildExp;
+    // The id the server gave the building bought last.
+    static int id;
     static int tempBuildExp;
     static int select0, select1, select2, select3;
     static int bigType;
@@ -112,6 +116,8 @@ public:
     static std::string messageTimes;
     static bool isF;
     static bool isPause;
+    // Cleared before the objects of the map on screen are rebuilt in place.
+    static bool isrouteFlsh;
     static constexpr int step = 0;
 
     // --- Server documents (null until their answer arrives) ---

@@ -15,6 +15,7 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "map/MyMap.h"
+#include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestJvm.h"
@@ -117,8 +118,9 @@ TEST(HostBridge, AHostLackingAddmusicStillReachesSoundOn) {
         EXPECT_TRUE(log.contains("jinru----java"));
         EXPECT_TRUE(Setting::isSoundbg);
         EXPECT_TRUE(Setting::isSoundEffect);
-        // The title picture is up: the screen went on past the sound question.
-        EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+        // The main menu is up: the screen went on past the sound question.
+        ASSERT_TRUE(TestController::instance->sub);
+        EXPECT_EQ(TestController::instance->sub->state, 269);
         // Other host methods it lacks are skipped the same way.
         log.clear();
         EXPECT_FALSE(HostBridge::callStatic("tuichu"));
@@ -159,7 +161,8 @@ TEST(HostBridge, TheHostsSoundAnswerSetsBothSwitches) {
             EXPECT_TRUE(log.contains("jinru----java"));
             EXPECT_EQ(Setting::isSoundbg, c.soundOn);
             EXPECT_EQ(Setting::isSoundEffect, c.soundOn);
-            EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+            ASSERT_TRUE(TestController::instance->sub);
+            EXPECT_EQ(TestController::instance->sub->state, 269);
         }));
     }
 }
