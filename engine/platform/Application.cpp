@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/platform/Director.h"
+#include "engine/render/PictureLog.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ void Application::frame() {
 }
 
 void Application::frame(float dt) {
-    if (running_) Director::getInstance()->mainLoop(dt);
+    if (!running_) return;
+    Director::getInstance()->mainLoop(dt);
+    render::PictureLog::frameDrawn();
 }
 
 } // namespace engine
