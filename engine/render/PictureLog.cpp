@@ -29,7 +29,8 @@ std::string sceneName(const Scene& scene) {
 bool PictureLog::setFolder(const std::string& folder) {
     on_ = false;
     folder_.clear();
-    lastScene_ = nullptr;
+    scene_ = nullptr;
+    sceneFrames_ = 0;
     if (folder.empty()) return true;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -61,8 +62,11 @@ std::string PictureLog::take(const std::string& name) {
 
 void PictureLog::checkScene() {
     const Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene == lastScene_) return;
-    lastScene_ = scene;
+    if (scene != scene_) {
+        scene_ = scene;
+        sceneFrames_ = 0;
+    }
+    if (!scene || ++sceneFrames_ != kSceneSettleFrames) return;
     take("scene-" + sceneName(*scene));
 }
 

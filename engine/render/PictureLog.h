@@ -1,5 +1,6 @@
-// A folder of numbered pictures of a run: one of the first frame of every
-// scene the director shows, and one whenever the host asks for one by name.
+// A folder of numbered pictures of a run: one of every scene the director
+// shows, once it has run for half a second (its first frames often wait for
+// an answer or a load), and one whenever the host asks for one by name.
 // Nothing is drawn while no folder is set.
 #pragma once
 
@@ -13,6 +14,8 @@ namespace render {
 
 class PictureLog {
 public:
+    static constexpr unsigned kSceneSettleFrames = 30;
+
     // Pictures go into this folder from now on (made when missing); an
     // empty name stops them. False when the folder cannot be made.
     static bool setFolder(const std::string& folder);
@@ -24,7 +27,8 @@ public:
     // keeps only letters, digits, '-' and '_', so it stays a file name
     // inside the folder.
     static std::string take(const std::string& name);
-    // After each frame: the first frame of a new running scene is taken.
+    // After each frame: a scene that has run for kSceneSettleFrames frames
+    // is taken, once.
     static void frameDrawn() {
         if (on_) checkScene();
     }
@@ -37,7 +41,8 @@ private:
     static inline bool on_ = false;
     static inline std::string folder_;
     static inline unsigned count_ = 0;
-    static inline const Scene* lastScene_ = nullptr;
+    static inline const Scene* scene_ = nullptr;
+    static inline unsigned sceneFrames_ = 0;
 };
 
 } // namespace render
