@@ -11,6 +11,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextPainter.h"
 #include "engine/textures/Texture2D.h"
@@ -373,6 +375,7 @@ TEST_F(RendererTest, GuideMaskLeavesItsHoleTransparent) {
     hole->visit();
     mask->end();
     scene->addChild(mask);
+    stage.stepFrames(1); // the hole and its bracket are released: the mask keeps what they drew
 
     engine::render::Canvas held = engine::render::Renderer::drawRenderTexture(*mask);
     EXPECT_EQ(describe(held.at(400, 640 - 250)), describe(Color4B(0, 0, 0, 0)))
@@ -387,6 +390,30 @@ TEST_F(RendererTest, GuideMaskLeavesItsHoleTransparent) {
     EXPECT_EQ(describe(picture.at(310, 640 - 210)).substr(0, 8), "255,0,0,") << "the bracket";
     EXPECT_EQ(describe(boxOf(picture, kWhite)), describe(PixelBox{300, 340, 200, 100}))
         << "the hole's rectangle";
+}
+
+TEST_F(RendererTest, RenderTextureDrawnIntoEveryFrameStaysBoundedAndKeepsWhatWasDrawn) {
+    engine::RenderTexture* target = engine::RenderTexture::create(20, 10);
+    engine::Sprite* red = solidSprite(10, 10, kRed);
+    engine::Sprite* blue = solidSprite(10, 10, kBlue);
+    blue->setPosition(10, 0);
+    const std::size_t draws = engine::render::DrawList::kOpLimit + 5;
+    for (std::size_t i = 0; i < draws; ++i) {
+        target->begin();
+        (i % 2 ? blue : red)->visit();
+        target->end();
+    }
+    EXPECT_LE(target->getContents()->ops().size(), engine::render::DrawList::kOpLimit);
+    engine::render::Canvas held = engine::render::Renderer::drawRenderTexture(*target);
+    EXPECT_EQ(describe(held.at(5, 5)), describe(kRed));
+    EXPECT_EQ(describe(held.at(15, 5)), describe(kBlue));
+
+    // A picture taken before a clear keeps the old contents.
+    auto before = target->getContents();
+    target->clear(0, 1, 0, 1);
+    EXPECT_EQ(describe(engine::render::Painter::rasterise(*before).at(5, 5)), describe(kRed));
+    EXPECT_EQ(describe(engine::render::Renderer::drawRenderTexture(*target).at(5, 5)),
+              describe(kGreen));
 }
 
 TEST_F(RendererTest, FrameIsWrittenAsAnRgbPng) {
