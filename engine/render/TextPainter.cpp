@@ -143,7 +143,9 @@ Canvas TextPainter::paint(const TextBlock& block, float scale) {
     PangoLayout* layout = pango_layout_new(ctx);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, familyFor(block.fontName));
-    pango_font_description_set_absolute_size(font, block.fontSize * scale * PANGO_SCALE);
+    // Text taller than the largest picture is drawn at that size and shrunk to fit.
+    const double pixels = std::fmin(static_cast<double>(block.fontSize) * scale, kMaxSide);
+    pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
@@ -161,6 +163,8 @@ Canvas TextPainter::paint(const TextBlock& block, float scale) {
         Rect px(line.rect.origin.x * scale, (block.box.height - line.rect.getMaxY()) * scale,
                 line.rect.size.width * scale, line.rect.size.height * scale);
         Placement at = place(px, w, h, block.alignment);
+        // A zero scale would leave cairo in an error state for every later line.
+        if (!(at.scale > 0)) continue;
         cairo_save(cr);
         cairo_translate(cr, at.x, at.y);
         cairo_scale(cr, at.scale, at.scale);
