@@ -7,6 +7,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/RGBAProtocol.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using engine::Color4B;
@@ -351,6 +353,97 @@ TEST_F(RendererTest, MenuItemShowsTheImageOfItsState) {
         s.apply(item);
         EXPECT_EQ(describe(stage.picture().at(25, 615)), describe(s.shown));
     }
+}
+
+// Colour and opacity are read through the colour interface of the nodes that
+// bear them; until a kind bears it, it draws white and opaque.
+bool bearsColour(const engine::Node* node) {
+    return dynamic_cast<const engine::RGBAProtocol*>(node) != nullptr;
+}
+
+engine::Sprite* premultipliedWhite(int side) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(side * side * 4), 255);
+    engine::Texture2D* texture = engine::Texture2D::createWithData(
+        pixels.data(), pixels.size(), engine::Texture2D::PixelFormat::RGBA8888, side, side);
+    texture->setPremultipliedAlpha(true);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    return sprite;
+}
+
+TEST_F(RendererTest, ColourAndOpacityTintWhatIsDrawn) {
+    using engine::Color3B;
+    struct Case {
+        const char* name;
+        std::function<engine::Node*()> make;
+        Color4B shown; // at (5, 5) from the bottom-left, over the black screen
+    };
+    auto tinted = [](engine::Node* node, Color3B colour, uint8_t opacity) {
+        auto* rgba = dynamic_cast<engine::RGBAProtocol*>(node);
+        rgba->setColor(colour);
+        rgba->setOpacity(opacity);
+        return node;
+    };
+    const Case cases[] = {
+        {"sprite tinted red",
+         [&] {
+             return tinted(solidSprite(10, 10, kWhite), {255, 0, 0}, 255);
+         },
+         kRed},
+        {"sprite at half opacity blends by its alpha",
+         [&] {
+             return tinted(solidSprite(10, 10, kWhite), {255, 255, 255}, 128);
+         },
+         {128, 128, 128, 255}},
+        {"premultiplied sprite: colour scaled by the opacity",
+         [&] {
+             return tinted(premultipliedWhite(10), {0, 255, 0}, 128);
+         },
+         {0, 128, 0, 255}},
+        {"colour layer",
+         [&] { return engine::LayerColor::create(Color4B(0, 0, 255, 255), 10, 10); }, kBlue},
+        {"colour layer at a quarter",
+         [&] { return engine::LayerColor::create(Color4B(255, 255, 255, 64), 10, 10); },
+         {64, 64, 64, 255}},
+    };
+    engine::Sprite* probe = solidSprite(1, 1, kWhite);
+    if (!bearsColour(probe)) GTEST_SKIP() << "sprites do not bear colour yet";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* node = c.make();
+        scene->addChild(node);
+        engine::render::Canvas picture = stage.picture();
+        EXPECT_EQ(describe(Color4B(picture.at(5, 634).r, picture.at(5, 634).g, picture.at(5, 634).b,
+                                   255)),
+                  describe(c.shown));
+        node->removeFromParent();
+    }
+}
+
+TEST_F(RendererTest, LabelIsDrawnInItsColourAndChildrenKeepTheirOwnOpacity) {
+    engine::LabelTTF* label = engine::LabelTTF::create("停车位", "Arial", 30);
+    if (!bearsColour(label)) GTEST_SKIP() << "labels do not bear colour yet";
+    dynamic_cast<engine::RGBAProtocol*>(label)->setColor({255, 0, 0});
+    label->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(label);
+    engine::render::Canvas picture = stage.picture();
+    int red = 0, other = 0;
+    for (int y = 600; y < 640; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Color4B c = picture.at(x, y);
+            if (c.r > 0) ++red;
+            if (c.g > 0 || c.b > 0) ++other;
+        }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(other, 0);
+
+    // A faded parent leaves its child as opaque as it is.
+    engine::Sprite* parent = solidSprite(10, 10, kBlue);
+    dynamic_cast<engine::RGBAProtocol*>(parent)->setOpacity(0);
+    parent->addChild(solidSprite(10, 10, kGreen));
+    parent->setPosition(200, 0);
+    scene->addChild(parent);
+    EXPECT_EQ(describe(stage.picture().at(205, 635)), describe(kGreen));
 }
 
 // The guide's overlay built from engine parts: a screen-sized mask cleared
