@@ -50,6 +50,8 @@ Rgba rgbaOf(const Node& node) {
     return {};
 }
 
+bool bearsColour(const Node& node) { return dynamic_cast<const RGBAProtocol*>(&node) != nullptr; }
+
 // Premultiplied pictures are tinted by colour × opacity, others by the colour
 // with the opacity as alpha.
 Color4B tint(const Color3B& c, uint8_t opacity, bool premultiply) {
@@ -145,7 +147,7 @@ void addProgressTimer(DrawList& list, const Placing& at, const ProgressTimer& ti
     DrawOp op = placed(at);
     showTexture(op, *sprite, texture);
     // The timer bears the colour when it can; else its sprite does.
-    Rgba rgba = dynamic_cast<const RGBAProtocol*>(&timer) ? rgbaOf(timer) : rgbaOf(*sprite);
+    Rgba rgba = bearsColour(timer) ? rgbaOf(timer) : rgbaOf(*sprite);
     op.colour = tint(rgba.colour, rgba.opacity, sprite->isOpacityModifyRGB());
     op.blend = sprite->getBlendFunc();
     op.shape.kind = timer.getType() == ProgressTimer::Type::Bar ? ProgressShape::Kind::Bar
