@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/PictureLog.h"
 #include "map/MyMap.h"
 
@@ -18,7 +19,7 @@
 #include <memory>
 #include <string>
 
-int HostBridge::smsGold = 0;
+std::deque<int> HostBridge::smsGold;
 
 namespace {
 
@@ -85,7 +86,7 @@ bool HostBridge::startSmsPayment(int row, int gold) {
     if (started) {
         engine::log("jni: yes");
         // Kept before the call: a host may report the result from inside it.
-        smsGold = gold;
+        smsGold.push_back(gold);
         env->CallVoidMethod(activity, payInfo.methodID, static_cast<jint>(row));
         clearJavaException(env);
     }
@@ -95,12 +96,14 @@ bool HostBridge::startSmsPayment(int row, int gold) {
 }
 
 int HostBridge::takeSmsGold() {
-    int gold = smsGold;
-    smsGold = 0;
+    if (smsGold.empty()) return 0;
+    const int gold = smsGold.front();
+    smsGold.pop_front();
     return gold;
 }
 
 void HostBridge::endProcess() {
+    engine::UserDefault::commitPending();
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -126,29 +129,36 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_startRenderer(JNIEnv*, jcla
     application()->run();
 }
 
+// The three title-screen methods do nothing at all, not even their log line,
+// while no title screen exists.
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setLogin(JNIEnv* env, jclass, jstring name) {
-    engine::log("jinru---setLogin----------");
     if (!TestController::instance) return;
+    engine::log("jinru---setLogin----------");
     const std::string text = engine::JniHelper::jstringToString(env, name);
     TestController::instance->setLogin(text.c_str());
 }
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setMusic(JNIEnv*, jclass, jint choice) {
+    if (!TestController::instance) return;
     engine::log("jinru---music----------");
-    if (TestController::instance) TestController::instance->addMusic(choice);
+    TestController::instance->addMusic(choice);
 }
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setShop(JNIEnv*, jclass, jint choice) {
+    if (!TestController::instance) return;
     engine::log("jinru---music----------");
-    if (TestController::instance) TestController::instance->addMusic(choice);
+    TestController::instance->addMusic(choice);
 }
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_logSms(JNIEnv*, jclass, jint result) {
     engine::log("jinru-------------");
-    if (MyMap::instance)
+    if (MyMap::instance) {
         MyMap::instance->logSms(result);
-    else if (result == 100)
-        HostBridge::endProcess();
+        return;
+    }
+    if (result == 100) HostBridge::endProcess();
+    // Ignored without a map, the payment it reports included.
+    HostBridge::takeSmsGold();
 }
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPackageDirectory(JNIEnv* env, jclass,

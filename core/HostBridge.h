@@ -1,9 +1,11 @@
 // The border with the Java host: the host methods the game calls, the gold of
-// the text-message purchase under way, and the native methods the host calls
+// the text-message purchases under way, and the native methods the host calls
 // (declared here so that tests can call them as the VM would).
 #pragma once
 
 #include <jni.h>
+
+#include <deque>
 
 class HostBridge {
 public:
@@ -15,18 +17,20 @@ public:
     // Calls a static "()V" method of the host; false when the host lacks it.
     static bool callStatic(const char* method);
     // Starts the operator's text-message payment for a purchase row through
-    // the activity object. gold is what a paid result credits; it is kept
-    // apart from the selection values, which change while the payment runs.
-    // False (and nothing kept) when the host cannot start it.
+    // the activity object. gold is what a paid result credits; each payment
+    // keeps its own, apart from the selection values, which change while it
+    // runs. False (and nothing kept) when the host cannot start it.
     static bool startSmsPayment(int row, int gold);
-    // The gold of the payment under way, handed out once.
+    // Settles the oldest payment under way (each result the host reports
+    // settles one): its gold, or 0 when none is pending.
     static int takeSmsGold();
     // Ends the process with status 0 at once, without running static
-    // destructors under the host's threads.
+    // destructors under the host's threads; the store's pending values are
+    // committed first.
     [[noreturn]] static void endProcess();
 
 private:
-    static int smsGold;
+    static std::deque<int> smsGold;
 };
 
 extern "C" {

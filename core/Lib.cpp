@@ -48,6 +48,7 @@ int Lib::shipNum = 0;
 int Lib::count_xin = 0;
 int Lib::count_friend = 0;
 int Lib::helpSliver = 0;
+int Lib::isRenwu20 = 0;
 int Lib::Lv2 = 0;
 int Lib::vip2 = 0;
 bool Lib::isupShipNum = false;
@@ -65,6 +66,7 @@ int Lib::BuildExpTemp[4] = {0, 0, 0, 0};
 int Lib::dGold = 0;
 int Lib::dSliver = 0;
 int Lib::dBuildExp = 0;
+int Lib::id = 0;
 int Lib::tempBuildExp = 0;
 int Lib::select0 = 0;
 int Lib::select1 = 0;
@@ -98,6 +100,7 @@ const std::string Lib::url_md5;
 std::string Lib::messageTimes = "0";
 bool Lib::isF = true;
 bool Lib::isPause = false;
+bool Lib::isrouteFlsh = false;
 
 // Server documents
 Json::Value Lib::jsonUser;
@@ -276,22 +279,41 @@ int Lib::expGongshi(int n) {
     return exp_Max;
 }
 
-double Lib::diffTime() {
+namespace {
+
+// The game clock's epoch on the Unix clock.
+std::time_t gameEpoch() {
     std::tm epoch{};
     epoch.tm_year = 1996 - 1900;
     epoch.tm_mon = 8; // September
     epoch.tm_mday = 1;
     epoch.tm_isdst = 0;
-    std::time_t start = std::mktime(&epoch);
-    std::time_t now = static_cast<std::time_t>(std::floor(engine::Clock::wallTime()));
-    return std::difftime(now, start);
+    return std::mktime(&epoch);
+}
+
+// The wall clock in whole seconds, held where the game clock fits an int:
+// callers cut the game clock to an int, and a wall clock far off (or not a
+// number) would make that cast, and the one to time_t here, undefined.
+std::time_t wallSeconds(std::time_t epoch) {
+    const double wall = std::floor(engine::Clock::wallTime());
+    const double low = static_cast<double>(epoch) + INT_MIN;
+    const double high = static_cast<double>(epoch) + INT_MAX;
+    if (std::isnan(wall)) return epoch;
+    return static_cast<std::time_t>(wall < low ? low : wall > high ? high : wall);
+}
+
+} // namespace
+
+double Lib::diffTime() {
+    const std::time_t start = gameEpoch();
+    return std::difftime(wallSeconds(start), start);
 }
 
 std::string Lib::getTime() {
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::time_t now = static_cast<std::time_t>(std::floor(engine::Clock::wallTime()));
+    std::time_t now = wallSeconds(gameEpoch());
     std::tm local{};
     if (!localtime_r(&now, &local)) return std::string();
     // ctime's own layout, written here so no shared static buffer is involved.
@@ -332,15 +354,10 @@ std::vector<std::string> Lib::split2(const std::string& text, const char* sep) {
 
 std::string& Lib::replace_all1(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
-    if (to.find(from) != std::string::npos) {
-        // Searching again from the start would find the replacement itself for
-        // ever; replace each occurrence once, left to right.
-        for (auto pos = text.find(from); pos != std::string::npos;
-             pos = text.find(from, pos + to.size()))
-            text.replace(pos, from.size(), to);
-        return text;
-    }
-    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from))
+    // One pass, left to right: the search goes on after what was just put in,
+    // so no replacement is searched again and every input ends.
+    for (auto pos = text.find(from); pos != std::string::npos;
+         pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
     return text;
 }

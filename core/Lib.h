@@ -62,6 +62,8 @@ public:
     static int count_xin;
     static int count_friend;
     static int helpSliver;
+    // Written by the map's collections; nothing reads it.
+    static int isRenwu20;
     static int Lv2;
     static int vip2;
     static bool isupShipNum;
@@ -80,6 +82,8 @@ public:
     static int dGold;
     static int dSliver;
     static int dBuildExp;
+    // The id the server gave the building bought last.
+    static int id;
     static int tempBuildExp;
     static int select0, select1, select2, select3;
     static int bigType;
@@ -112,6 +116,8 @@ public:
     static std::string messageTimes;
     static bool isF;
     static bool isPause;
+    // Cleared before the objects of the map on screen are rebuilt in place.
+    static bool isrouteFlsh;
     static constexpr int step = 0;
 
     // --- Server documents (null until their answer arrives) ---
@@ -244,15 +250,18 @@ public:
     // Sets exp_Max from Lv, and exp_MaxShip and ustone_max from the courier
     // level n; returns exp_Max. Results beyond the int range saturate.
     static int expGongshi(int n);
-    // The game clock: seconds since 1 September 1996 00:00 local time.
+    // The game clock: seconds since 1 September 1996 00:00 local time, held
+    // within the int range (a wall clock beyond it reads as its end).
     static double diffTime();
-    // The current local time as ctime writes it, line feed included.
+    // The current local time as ctime writes it, line feed included; the
+    // wall clock is held to the game clock's range.
     static std::string getTime();
     // A count-down text: hours ' minutes " seconds, no fill characters.
     static std::string getTime(int seconds);
     // The pieces between occurrences of sep; always at least one piece.
     static std::vector<std::string> split2(const std::string& text, const char* sep);
-    // Replaces every occurrence of from, searching again from the start each time.
+    // Replaces every occurrence of from in one pass, left to right; what a
+    // replacement puts in is not searched again.
     static std::string& replace_all1(std::string& text, const std::string& from,
                                      const std::string& to);
     // A copy of the first element of the array whose member key is the JSON

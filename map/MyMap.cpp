@@ -1,12 +1,18 @@
-// The map layer's life, its request queue entry with the blocking overlay,
-// the city loads and the purchase result.
+// The map layer's life on the stage, its request queue entry with the
+// blocking overlay, the city loads and the purchase result.
 #include "map/MyMap.h"
 
 #include "core/HostBridge.h"
 #include "core/Lib.h"
+#include "core/myDb.h"
 #include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Director.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "map/MySprite.h"
+#include "net/Loading.h"
 
 #include <climits>
 #include <cstdint>
@@ -15,22 +21,68 @@ namespace {
 
 const int kOverlayTag = 2009;
 const int kLoginKind = 142;
+const int kCreateDockKind = 159;
 
 } // namespace
 
 MyMap* MyMap::instance = nullptr;
+Loading* MyMap::load = nullptr;
 bool MyMap::isAntouch = false;
+bool MyMap::isUstone = false;
+bool MyMap::isTimeDock = false;
 
+// Nodes are made on the first frame, not here (initMap).
 MyMap::MyMap() { instance = this; }
 
 MyMap::~MyMap() {
+    // A later layer may have taken the pointer over already.
     if (instance == this) instance = nullptr;
 }
 
 void MyMap::onEnter() {
     Lib::touchUrl = false;
-    engine::Layer::onEnter();
+    myCCLayer::onEnter();
+    setTouchEnabled(true); // whole touch sets, priority 0
+    Lib::cache = engine::SpriteFrameCache::getInstance();
+    if (!Lib::cache->addSpriteFramesWithFile("ui3.plist"))
+        engine::log("ui3.plist cannot be loaded");
+    scheduleUpdate();
+    setKeypadEnabled(true);
 }
+
+void MyMap::pumpQueue() {
+    if (Lib::v_url.empty() || Loading::isConn) return;
+    Loading::isConn = true;
+    const int kind = Lib::v_urlState.front();
+    const int type = Lib::v_urlType.front();
+    load = Loading::create(kind == kLoginKind ? kLoginKind : -1);
+    if (kind != kLoginKind) load->close();
+    addChild(load);
+    if (kind == kCreateDockKind) {
+        // The parking spaces still under construction report their elapsed
+        // time as of this send.
+        for (MySprite* object : mapObjects)
+            for (Json::Value& entry : Lib::to_jsonDockBUild)
+                if (entry.isObject() && Lib::jsonInt(entry, "dockId") == object->dockId)
+                    entry["times"] = object->times;
+    }
+    if (kind == kLoginKind)
+        load->callBack1();
+    else
+        load->conn2(Lib::v_url.front(), kind, type);
+    if (type == 1) load->addUntouch();
+    load = nullptr;
+}
+
+void MyMap::nextJx0() {
+    myDb::setJx(Lib::jxIndex);
+    Lib::isJxSHibai = true;
+}
+
+// The map's button and dialog dispatch grow here.
+void MyMap::CallBack(engine::Ref*) {}
+
+void MyMap::CallBack_M(engine::Ref*) {}
 
 void MyMap::addUrl(const std::string& path, int kind, int type) {
     if (type == 1) addUntouch();
@@ -72,21 +124,23 @@ void MyMap::loginMy(int type) {
 }
 
 void MyMap::lookFriend(std::string id, int type) {
+    if (!Lib::isPause) removeLookFriend();
     Lib::friendId = std::move(id);
     addUrl("", kLoginKind, type);
 }
 
 void MyMap::logSms(int result) {
     engine::log("logs2ms===%d", result);
+    if (result == 100) HostBridge::endProcess();
+    // Each result settles the oldest payment under way; only a paid one
+    // credits its gold. That gold was kept when the payment started, not
+    // Lib::select0: other purchases reuse that value while the payment runs.
+    const int gold = HostBridge::takeSmsGold();
     if (result == 0) {
-        // The gold kept when the payment started, not Lib::select0: other
-        // purchases reuse that value while the payment runs.
-        const int64_t sum = static_cast<int64_t>(Lib::goldAmount()) + HostBridge::takeSmsGold();
+        const int64_t sum = static_cast<int64_t>(Lib::goldAmount()) + gold;
         Lib::setGoldAmount(static_cast<int>(sum > INT_MAX   ? INT_MAX
                                             : sum < INT_MIN ? INT_MIN
                                                             : sum));
         if (goldLabel) goldLabel->setString(Lib::getStr(Lib::goldAmount()));
-    } else if (result == 100) {
-        HostBridge::endProcess();
     }
 }

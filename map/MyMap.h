@@ -3,16 +3,22 @@
 // through MyMap::addUrl.
 #pragma once
 
-#include "engine/nodes/Layer.h"
+#include "core/myCCLayer.h"
+#include "engine/base/Geometry.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class LabelAtlas;
-}
+class LabelTTF;
+class Sprite;
+} // namespace engine
+class Loading;
 class MySprite;
+class subLayer;
 
-class MyMap : public engine::Layer {
+class MyMap : public myCCLayer {
 public:
     ENGINE_CREATE_FUNC(MyMap)
     MyMap();
@@ -20,9 +26,23 @@ public:
 
     // The live map layer, or null while none exists.
     static MyMap* instance;
+    // The server-link layer the request pump is starting.
+    static Loading* load;
     // A blocking request is queued or running and its overlay is up; the map
     // and what is open over it ignore input meanwhile.
     static bool isAntouch;
+    // An upgrade-stone pickup is on screen; every build clears it.
+    static bool isUstone;
+    // The last hit test landed on a parking space's timer label.
+    static bool isTimeDock;
+
+    // Node tags of the map layer and of the map picture's children.
+    static constexpr int kTagDock = 10001;
+    static constexpr int kTagObject = 10014;
+    static constexpr int kTagRingMenu = 10008;
+    static constexpr int kTagHeadFrame = 10012;
+    static constexpr int kTagHeadPicture = 10013;
+    static constexpr int kTagPanel = 10000;
 
     // Queues one server request (1 = blocking: the overlay goes up at once).
     static void addUrl(const std::string& path, int kind, int type);
@@ -35,12 +55,104 @@ public:
     // The result of a text-message gold purchase: 0 paid, 100 ends the process.
     void logSms(int result);
 
+    // --- Building the city area (map/MyMap_build.cpp) ---
+
+    // Builds the shown city area from Lib::jsonMapInfo and Lib::jsonMap0Info
+    // under spr_map, in order from the top of the map to the bottom. With
+    // Lib::isPause set only the objects are built, under the kept map picture.
+    void initMap();
+    // The objects-only rebuild after a return from the background: drops the
+    // objects of the previous build, builds them anew and points the
+    // selection, the ring menu's object and the open panel's object at the
+    // new object of the same identity (or at null).
+    void rebuildObjects();
+    // One object other than a parking space, appended to mapObjects (not yet
+    // a child of spr_map); null when its own picture cannot be loaded. x in
+    // design units, y in the map picture's coordinates; the fifth argument
+    // is not used.
+    MySprite* addObj(int x, int y, int objId, int types, int unused, int dockId, int maxTime,
+                     int id, int state, int times, int scal, int level);
+    // One parking space, appended to mapObjects; null when it cannot be built.
+    MySprite* addDock(int x, int y, int types, int objId, int dockId);
+    // Where a building's picture sits on its foundation: the offset (design
+    // units) from the picture's top-left corner; (0, 0) outside the table.
+    static engine::Vec2 objInfo(int types, int objId);
+
+    // --- HUD (map/MyMap_hud.cpp) ---
+    void drawUserInfo();
+
+    // --- Panels (map/MyMap_panels.cpp) ---
+    // Closes the open panel at once, without animation, and forgets it.
+    void removeLookFriend();
+
+    // --- Frame step (map/MyMap_frame.cpp) ---
+    void update(float dt) override;
+    // Starts the front request of the queue while none is in flight.
+    void pumpQueue();
+    // Restarts the current guide step after a failed or refused request.
+    void nextJx0();
+
     void onEnter() override;
+    void keyMenuClicked() override {}
+    void CallBack(engine::Ref* item) override;
+    void CallBack_M(engine::Ref* item) override;
     const char* typeName() const override { return "MyMap"; }
 
+    // Fields; the node pointers point at children of the layer (or of
+    // spr_map) and own nothing.
+    std::vector<MySprite*> mapObjects; // the shown area's objects, in build order
     MySprite* selItem = nullptr;
     // The selection kept while the game is in the background.
     MySprite* selItemTemp = nullptr;
-    // HUD gold counter; none until the HUD is built.
+    engine::Sprite* spr_touch = nullptr;
+    int mapInfoCount = 0;
+    int map0InfoCount = 0;
+    engine::Sprite* expIcon = nullptr;
+    engine::Sprite* incomeIcon = nullptr;
+    engine::Sprite* speedIcon = nullptr;
+    subLayer* openPanel = nullptr; // node tag kTagPanel
+    bool isNotBuilt = true;
+    int buildFrames = 0;
+    // Frame counters of the batch uploads and polls.
+    int countCreateDock = 0;
+    int countShipIncome = 0;
+    int countShipStart = 0;
+    int countBuildIncome = 0;
+    int countUpUser = 0;
+    int countUpUser2 = 0;
+    int countMessage = 7200;
+    int countRecommend = 3600;
+    int countUserInfo = 0;
+    float touchStartX = 0;
+    float touchLastX = 0;
+    bool isBuildMenu = false;
+    MySprite* buildMenuItem = nullptr;
+    bool isMapTouch = true;
+    // HUD counters; none until the HUD is built.
     engine::LabelAtlas* goldLabel = nullptr;
+    engine::LabelAtlas* silverLabel = nullptr;
+    engine::LabelAtlas* foodLabel = nullptr;
+    engine::LabelAtlas* vipLabel = nullptr;
+    engine::LabelAtlas* expLabel = nullptr;
+    engine::LabelAtlas* levelLabel = nullptr;
+    engine::LabelAtlas* buildLabel = nullptr;
+    engine::LabelAtlas* courierLabel = nullptr;
+    engine::LabelAtlas* mailCountLabel = nullptr;
+    engine::Sprite* mailBadge = nullptr;
+    engine::LabelTTF* nameLabel = nullptr;
+    engine::Sprite* friendBadge = nullptr;
+    engine::LabelAtlas* friendCountLabel = nullptr;
+    engine::Sprite* expBar = nullptr;
+    // A bought building waits for the next tap on a free plot.
+    bool isBuyBuild = false;
+    // The map picture, parent of every map object; none before the build.
+    MySprite* spr_map = nullptr;
+    bool isMenuShow = true;
+    engine::Vec2 menuPos;
+    engine::Vec2 dropPoint;
+
+private:
+    // The map object the open panel was opened for, or null.
+    MySprite* openPanelObject() const;
+    void setOpenPanelObject(MySprite* object);
 };

@@ -1,4 +1,237 @@
-// The loading layer's shared state.
+// The loading layer's request cycle: overlay, the two send operations, the
+// per-frame poll, the failure path, the dispatch by kind, the common tail and
+// the closing block.
 #include "net/Loading.h"
 
+#include "core/Lib.h"
+#include "core/TestController.h"
+#include "core/TextTables.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Director.h"
+#include "map/MyMap.h"
+#include "net/HttpWorker.h"
+
+#include <cstdlib>
+
 bool Loading::isConn = false;
+int Loading::shopState = 0;
+int Loading::shopStateTemp = 0;
+int Loading::batchEntriesSent = 0;
+
+namespace {
+
+const int kNoKind = -1;
+const int kKindLogin = 142;
+const int kKindGuest = 143;
+const int kKindRegister = 146;
+const int kPanelUserCentre = 224;
+const int kDialogOverMap = 86;
+const int kDialogOverTitle = 87;
+const int kTextNetworkFailure = 61;
+const int kTouchPriority = -128;
+const int kTagLoading = 100;
+
+// Guide steps at which any failure restarts the step, and those at which
+// only a failed city load does.
+bool restartsGuide(int step, int kind) {
+    switch (step) {
+    case 3:
+    case 9:
+    case 15: return true;
+    case 17:
+    case 20: return kind == kKindLogin;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int Loading::randomFrom(long draw) {
+    // Each step rounded to float: the largest draws round up to 2^31.
+    const float r = static_cast<float>(draw);
+    const float unit = r * (1.0f / 2147483648.0f);
+    const float scaled = unit * 99999.0f;
+    const float shifted = scaled + 1.0f;
+    return static_cast<int>(shifted);
+}
+
+Loading* Loading::create(int kind) {
+    auto* layer = new Loading(kind);
+    layer->autorelease();
+    return layer;
+}
+
+Loading::Loading(int kind) {
+    init();
+    if (kind == kNoKind) return;
+    connType = 1;
+    sceneKind = kind;
+    if (!MyMap::instance || Lib::isF) addUntouch();
+}
+
+Loading::~Loading() {
+    if (worker) worker->release();
+}
+
+void Loading::addUntouch() {
+    connType = 1;
+    if (engine::Sprite* dimmer = engine::Sprite::create("bantou.png")) {
+        dimmer->setScale(160);
+        dimmer->setAnchorPoint(engine::Vec2(0, 0));
+        dimmer->setPosition(0, 0);
+        addChild(dimmer);
+    }
+    Lib::addLoading(this);
+    setTouchEnabled(true);
+}
+
+void Loading::close() {
+    connType = 0;
+    Lib::touchMsg = false;
+    setTouchEnabled(false);
+    removeChildByTag(kTagLoading);
+}
+
+void Loading::registerWithTouchDispatcher() {
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
+                                                                               true);
+}
+
+bool Loading::touchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
+void Loading::touchEnded(engine::Touch*, engine::TouchEvent*) {}
+
+void Loading::startWorker(const std::string& path) {
+    Lib::md5Random = randomFrom(lrand48());
+    Lib::isThreadRunning.store(true, std::memory_order_release);
+    const std::string url = serverBaseUrl() + path;
+    if (HttpWorker* started = HttpWorker::loadJSON(url.c_str())) {
+        started->retain();
+        worker = started;
+    } else {
+        failWithoutWorker();
+    }
+}
+
+void Loading::failWithoutWorker() {
+    if (worker) {
+        worker->release();
+        worker = nullptr;
+    }
+    Lib::strJson = HttpWorker::kFailure;
+    Lib::isThreadRunning.store(false, std::memory_order_release);
+}
+
+void Loading::conn(const std::string& path, int kind) {
+    // Later steps of the first-load chain run under the step already there.
+    if (procesIndex == 0) scheduleUpdate();
+    stepCount = 4;
+    startWorker(path);
+    Lib::connState = kind;
+}
+
+void Loading::conn2(std::string path, int kind, int type) {
+    connType = type;
+    isConn = true;
+    const bool sendable = buildPath(path, kind);
+    scheduleUpdate();
+    if (sendable)
+        startWorker(path);
+    else
+        failWithoutWorker();
+    Lib::connState = kind;
+}
+
+void Loading::update(float) {
+    setTouchEnabled(false);
+    if (Lib::isThreadRunning.load(std::memory_order_acquire)) return;
+
+    std::string answer = HttpWorker::kFailure;
+    if (worker) {
+        // The join orders the worker's answer before this read.
+        if (worker->join()) answer = Lib::strJson;
+        worker->release();
+        worker = nullptr;
+    }
+    if (answer == HttpWorker::kFailure)
+        failurePath(answer);
+    else
+        dispatch(answer);
+    commonTail();
+    closingBlock();
+}
+
+void Loading::failurePath(const std::string& answer) {
+    const int kind = Lib::connState;
+    const bool titleKind = kind == kKindLogin || kind == kKindGuest || kind == kKindRegister;
+    if (titleKind && Lib::isF) {
+        if (TestController* title = TestController::instance) {
+            if (kind == kKindLogin)
+                title->addYongHuZongXin();
+            else
+                title->addSubLayer(kPanelUserCentre);
+            Lib::addMessage(msgText[kTextNetworkFailure][Lib::langue], title, kDialogOverTitle);
+        }
+    } else {
+        if (kind == kKindLogin && !Lib::isFriend) Lib::scenceId = Lib::scenceIdQiehuan;
+        if (connType == 1 && MyMap::instance)
+            Lib::addMessage(msgText[kTextNetworkFailure][Lib::langue], MyMap::instance,
+                            kDialogOverMap);
+    }
+    if (MyMap::instance && restartsGuide(Lib::jxIndex, kind)) MyMap::instance->nextJx0();
+    // A later city load whose friends step failed still shows the city that
+    // its first step brought.
+    if (kind == kKindLogin && procesIndex == 1 && !Lib::isF) {
+        dispatch(answer);
+        return;
+    }
+    endRequest();
+}
+
+void Loading::dispatch(const std::string&) {
+    switch (Lib::connState) {
+    // The answer handlers join this switch kind by kind; a kind without one
+    // ends its request unapplied.
+    default: endRequest(); break;
+    }
+}
+
+void Loading::endRequest() {
+    unscheduleUpdate();
+    Lib::connState = idleState;
+}
+
+void Loading::commonTail() {
+    // Every step after a chain's first runs under 142 or 143.
+    if (Lib::connState != kKindLogin && Lib::connState != kKindGuest) isConn = false;
+    if (!Lib::v_url.empty()) {
+        Lib::v_url.erase(Lib::v_url.begin());
+        Lib::v_urlState.erase(Lib::v_urlState.begin());
+        Lib::v_urlType.erase(Lib::v_urlType.begin());
+    }
+}
+
+void Loading::closingBlock() {
+    if (connType == 1 && Lib::connState == idleState) {
+        connType = 0;
+        if (MyMap::instance && MyMap::isAntouch) MyMap::removeUntouch();
+        setTouchEnabled(false);
+        removeChildByTag(kTagLoading);
+        removeFromParentAndCleanup(true);
+    } else if (connType == 0) {
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void Loading::clearSentBatch(Json::Value& batch) {
+    if (!batch.isArray()) {
+        batch = Json::Value(Json::arrayValue);
+        return;
+    }
+    Json::Value rest(Json::arrayValue);
+    for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(batchEntriesSent); i < batch.size();
+         ++i)
+        rest.append(batch[i]);
+    batch = rest;
+    batchEntriesSent = 0;
+}

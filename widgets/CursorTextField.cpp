@@ -111,7 +111,8 @@ bool CursorTextField::onTextFieldInsertText(engine::TextFieldTTF* /*sender*/, co
                                             int len) {
     if (!text || len <= 0) return true;
     const std::string offered(text, strnlen(text, static_cast<std::size_t>(len)));
-    if (offered == "\n") return true;
+    // An offer that starts with a zero byte holds nothing to insert.
+    if (offered.empty() || offered == "\n") return true;
     if (!isSpace && offered == " ") return true;
     setPlaceHolderColor(Lib::colorHei);
     // An offer that would cross the limit is dropped whole, never cut.

@@ -1,4 +1,7 @@
+// Time keeping of the interval actions.
 #include "engine/actions/Action.h"
+
+#include "engine/base/FrameTime.h"
 
 #include <algorithm>
 
@@ -11,7 +14,14 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    update(duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f);
+    update(progressAt(elapsed_));
+}
+
+bool ActionInterval::isDone() const { return timeReached(elapsed_, duration_); }
+
+float ActionInterval::progressAt(double time) const {
+    if (timeReached(time, duration_)) return 1;
+    return static_cast<float>(std::max(0.0, time / duration_));
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 // Base classes of the time-based actions. Actions are deterministic: an
-// interval action's elapsed time is the sum of the frame times it was given,
-// so a 1 s action stepped at dt = 0.25 ends on its fourth step.
+// interval action's elapsed time is the sum of the frame times it was given
+// (its first step counts whole), and it ends on the step where that sum
+// reaches its duration (timeReached): a 1 s action ends on its fourth step at
+// dt = 0.25 and on its 60th at 1/60.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -44,17 +46,21 @@ protected:
     float duration_ = 0;
 };
 
-// Runs over a duration; update(t) gets elapsed / duration, capped at 1.
+// Runs over a duration; update(t) gets elapsed / duration, and exactly 1 once
+// the duration is reached.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return elapsed_ >= duration_; }
-    float getElapsed() const { return elapsed_; }
+    bool isDone() const override;
+    double getElapsed() const { return elapsed_; }
 
 protected:
     explicit ActionInterval(float duration) { duration_ = duration; }
-    float elapsed_ = 0;
+    // The progress at a time since the start: 1 once the duration is reached.
+    float progressAt(double time) const;
+
+    double elapsed_ = 0;
 };
 
 // Happens at once, on its first step.

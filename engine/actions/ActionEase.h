@@ -19,13 +19,14 @@ protected:
     explicit ActionEase(ActionInterval* inner);
 
     virtual float ease(float t) const = 0;
-    // A reversed ease runs the reversed inner action on the mirrored curve
-    // (1 - ease(1 - t)), so the node retraces the same path backwards in time.
     // These give the inner action's reverse and copy as intervals, or null.
     ActionInterval* reversedInner() const;
     ActionInterval* clonedInner() const;
 
     ActionInterval* inner_;
+    // Set on a reverse that runs the reversed inner action on the mirrored
+    // curve (1 - ease(1 - t)), so the node retraces the same path backwards
+    // in time; the eases that reverse by rate leave it clear.
     bool mirrored_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Frame stepping of the animate action.
 #include "engine/actions/Animate.h"
 
+#include "engine/base/FrameTime.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrame.h"
@@ -68,10 +69,12 @@ void Animate::update(float t) {
         return;
     }
     int n = static_cast<int>(frames.size());
-    // The tolerance keeps summed frame times that fall a rounding short of a
-    // frame's start from showing the previous frame once more.
-    int index = static_cast<int>(std::floor(t * static_cast<float>(n) + 1e-3f));
-    show(std::clamp(index, 0, n - 1));
+    int index = std::clamp(static_cast<int>(std::floor(t * static_cast<float>(n))), 0, n - 1);
+    // Frame i is up once the time reaches i/n of the duration, by the same
+    // test as every wait: a sum a rounding short of it already shows it.
+    double time = static_cast<double>(t) * duration_;
+    if (index + 1 < n && timeReached(time, double(duration_) * (index + 1) / n)) ++index;
+    show(index);
 }
 
 void Animate::stop() {

@@ -1,3 +1,4 @@
+// The ease-in curve and its reverse at the inverse rate.
 #include "engine/actions/EaseIn.h"
 
 #include <cmath>
@@ -13,16 +14,9 @@ EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
 
 float EaseIn::ease(float t) const { return std::pow(t, rate_); }
 
-EaseIn* EaseIn::reverse() const {
-    EaseIn* action = create(reversedInner(), rate_);
-    if (action) action->mirrored_ = !mirrored_;
-    return action;
-}
+// The reversed inner action at the inverse rate.
+EaseIn* EaseIn::reverse() const { return create(reversedInner(), 1 / rate_); }
 
-EaseIn* EaseIn::clone() const {
-    EaseIn* action = create(clonedInner(), rate_);
-    if (action) action->mirrored_ = mirrored_;
-    return action;
-}
+EaseIn* EaseIn::clone() const { return create(clonedInner(), rate_); }
 
 } // namespace engine

@@ -10,6 +10,7 @@ public:
     // Null when there is no inner action.
     static EaseIn* create(ActionInterval* inner, float rate);
 
+    // Eases the reversed inner action in at the inverse rate.
     EaseIn* reverse() const override;
     EaseIn* clone() const override;
 

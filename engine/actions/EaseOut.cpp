@@ -1,3 +1,4 @@
+// The ease-out curve and its reverse at the inverse rate.
 #include "engine/actions/EaseOut.h"
 
 #include <cmath>
@@ -13,16 +14,9 @@ EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
 
 float EaseOut::ease(float t) const { return std::pow(t, 1 / rate_); }
 
-EaseOut* EaseOut::reverse() const {
-    EaseOut* action = create(reversedInner(), rate_);
-    if (action) action->mirrored_ = !mirrored_;
-    return action;
-}
+// The reversed inner action at the inverse rate.
+EaseOut* EaseOut::reverse() const { return create(reversedInner(), 1 / rate_); }
 
-EaseOut* EaseOut::clone() const {
-    EaseOut* action = create(clonedInner(), rate_);
-    if (action) action->mirrored_ = mirrored_;
-    return action;
-}
+EaseOut* EaseOut::clone() const { return create(clonedInner(), rate_); }
 
 } // namespace engine

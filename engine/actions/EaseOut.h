@@ -10,6 +10,7 @@ public:
     // Null when there is no inner action.
     static EaseOut* create(ActionInterval* inner, float rate);
 
+    // Eases the reversed inner action out at the inverse rate.
     EaseOut* reverse() const override;
     EaseOut* clone() const override;
 

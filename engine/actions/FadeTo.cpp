@@ -1,6 +1,8 @@
+// The fades: opacity through the colour-bearing interface, or nothing at all.
 #include "engine/actions/FadeTo.h"
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 #include <cmath>
 
@@ -14,14 +16,15 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    from_ = target->getOpacity();
+    // A node without opacity is left as it is.
+    rgba_ = dynamic_cast<RGBAProtocol*>(target);
+    if (rgba_) from_ = rgba_->getOpacity();
 }
 
 void FadeTo::update(float t) {
-    if (!target_) return;
+    if (!target_ || !rgba_) return;
     float value = static_cast<float>(from_) + (static_cast<float>(to_) - from_) * t;
-    target_->setOpacity(
-        static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, value)))));
+    rgba_->setOpacity(static_cast<uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, value)))));
 }
 
 FadeTo* FadeTo::clone() const { return create(duration_, to_); }

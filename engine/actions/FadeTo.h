@@ -1,5 +1,6 @@
 // Fades a node's own opacity from its value at the start to a fixed value.
-// Only the target changes: children keep their own opacity.
+// Only a colour-bearing target changes, and only it: children keep their own
+// opacity, and a fade run on any other node does nothing.
 #pragma once
 
 #include "engine/actions/Action.h"
@@ -7,6 +8,8 @@
 #include <cstdint>
 
 namespace engine {
+
+class RGBAProtocol;
 
 class FadeTo : public ActionInterval {
 public:
@@ -22,6 +25,7 @@ protected:
 
     uint8_t from_;
     uint8_t to_;
+    RGBAProtocol* rgba_ = nullptr; // the target as a colour bearer, or null
 };
 
 } // namespace engine

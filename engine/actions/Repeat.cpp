@@ -1,6 +1,9 @@
+// The counted repeat: runs handed over at exact times.
 #include "engine/actions/Repeat.h"
 
-#include <cmath>
+#include "engine/base/FrameTime.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -34,16 +37,16 @@ void Repeat::stop() {
 
 void Repeat::step(float dt) {
     elapsed_ += dt;
-    advance(elapsed_ >= duration_ ? std::numeric_limits<float>::infinity() : elapsed_);
+    advance(timeReached(elapsed_, duration_) ? std::numeric_limits<double>::infinity() : elapsed_);
 }
 
 void Repeat::update(float t) {
-    advance(t >= 1 ? std::numeric_limits<float>::infinity() : t * duration_);
+    advance(t >= 1 ? std::numeric_limits<double>::infinity() : double(t) * duration_);
 }
 
-void Repeat::advance(float time) {
+void Repeat::advance(double time) {
     if (!target_) return;
-    float duration = inner_->getDuration();
+    double duration = inner_->getDuration();
     while (finishedRuns_ < times_) {
         // Each run starts afresh from the state the last one left (a move
         // by an offset goes on from where it ended).
@@ -51,9 +54,9 @@ void Repeat::advance(float time) {
             inner_->startWithTarget(target_);
             innerStarted_ = true;
         }
-        float local = std::fmax(0.0f, time - duration * static_cast<float>(finishedRuns_));
-        if (local < duration) {
-            inner_->update(local / duration);
+        double local = std::max(0.0, time - duration * finishedRuns_);
+        if (!timeReached(local, duration)) {
+            inner_->update(static_cast<float>(local / duration));
             return;
         }
         inner_->update(1);

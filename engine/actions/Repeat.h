@@ -23,7 +23,7 @@ public:
 private:
     Repeat(FiniteTimeAction* action, unsigned times);
     // Brings the runs up to the given time since the start (infinity: the end).
-    void advance(float time);
+    void advance(double time);
 
     FiniteTimeAction* inner_;
     unsigned times_;

@@ -1,4 +1,9 @@
+// The endless repeat: runs handed over at exact times.
 #include "engine/actions/RepeatForever.h"
+
+#include "engine/base/FrameTime.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -15,7 +20,8 @@ RepeatForever::~RepeatForever() { inner_->release(); }
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    runElapsed_ = 0;
+    elapsed_ = 0;
+    finishedRuns_ = 0;
     inner_->startWithTarget(target);
 }
 
@@ -26,20 +32,21 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) {
     if (!target_) return;
-    float duration = inner_->getDuration();
-    runElapsed_ += dt;
-    while (runElapsed_ >= duration) {
+    double duration = inner_->getDuration();
+    elapsed_ += dt;
+    for (;;) {
+        double local = std::max(0.0, elapsed_ - duration * static_cast<double>(finishedRuns_));
+        if (!timeReached(local, duration)) {
+            inner_->update(static_cast<float>(local / duration));
+            return;
+        }
         inner_->update(1);
         inner_->stop();
         inner_->startWithTarget(target_);
+        ++finishedRuns_;
         // A run of no length would loop without end: one run a frame.
-        if (duration <= 0) {
-            runElapsed_ = 0;
-            return;
-        }
-        runElapsed_ -= duration;
+        if (duration <= 0) return;
     }
-    inner_->update(runElapsed_ / duration);
 }
 
 RepeatForever* RepeatForever::reverse() const {

@@ -5,6 +5,8 @@
 
 #include "engine/actions/Action.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class RepeatForever : public Action {
@@ -26,7 +28,10 @@ private:
     explicit RepeatForever(ActionInterval* action);
 
     ActionInterval* inner_;
-    float runElapsed_ = 0; // time into the current run
+    // Time since the start and runs finished; the current run's time is
+    // worked out from both, so no rounding piles up run after run.
+    double elapsed_ = 0;
+    uint64_t finishedRuns_ = 0;
 };
 
 } // namespace engine

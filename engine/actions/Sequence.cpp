@@ -1,6 +1,9 @@
+// The sequence: parts started, stepped and ended at exact times.
 #include "engine/actions/Sequence.h"
 
-#include <cmath>
+#include "engine/base/FrameTime.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -52,14 +55,14 @@ void Sequence::stop() {
 // the hand-over between parts carries no rounding of that division.
 void Sequence::step(float dt) {
     elapsed_ += dt;
-    advance(elapsed_ >= duration_ ? std::numeric_limits<float>::infinity() : elapsed_);
+    advance(timeReached(elapsed_, duration_) ? std::numeric_limits<double>::infinity() : elapsed_);
 }
 
 void Sequence::update(float t) {
-    advance(t >= 1 ? std::numeric_limits<float>::infinity() : t * duration_);
+    advance(t >= 1 ? std::numeric_limits<double>::infinity() : double(t) * duration_);
 }
 
-void Sequence::advance(float time) {
+void Sequence::advance(double time) {
     if (!target_) return;
     while (current_ < actions_.size()) {
         FiniteTimeAction* part = actions_[current_];
@@ -67,10 +70,10 @@ void Sequence::advance(float time) {
             part->startWithTarget(target_);
             currentStarted_ = true;
         }
-        float duration = part->getDuration();
-        float local = std::fmax(0.0f, time - starts_[current_]);
-        if (local < duration) {
-            part->update(local / duration);
+        double duration = part->getDuration();
+        double local = std::max(0.0, time - starts_[current_]);
+        if (!timeReached(local, duration)) {
+            part->update(static_cast<float>(local / duration));
             return;
         }
         part->update(1);

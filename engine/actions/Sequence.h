@@ -33,10 +33,10 @@ public:
 private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     // Brings the parts up to the given time since the start (infinity: the end).
-    void advance(float time);
+    void advance(double time);
 
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> starts_; // start time of each part
+    std::vector<double> starts_; // start time of each part
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };

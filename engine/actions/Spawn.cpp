@@ -1,8 +1,11 @@
+// The spawn: parts run side by side, each ended on its own time.
 #include "engine/actions/Spawn.h"
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/FrameTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -55,22 +58,22 @@ void Spawn::stop() {
 
 void Spawn::step(float dt) {
     elapsed_ += dt;
-    advance(elapsed_ >= duration_ ? std::numeric_limits<float>::infinity() : elapsed_);
+    advance(timeReached(elapsed_, duration_) ? std::numeric_limits<double>::infinity() : elapsed_);
 }
 
 void Spawn::update(float t) {
-    advance(t >= 1 ? std::numeric_limits<float>::infinity() : t * duration_);
+    advance(t >= 1 ? std::numeric_limits<double>::infinity() : double(t) * duration_);
 }
 
-void Spawn::advance(float time) {
+void Spawn::advance(double time) {
     if (!target_) return;
-    time = std::fmax(0.0f, time);
+    time = std::max(0.0, time);
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* part = actions_[i];
-        float duration = part->getDuration();
-        if (time < duration) {
-            part->update(time / duration);
+        double duration = part->getDuration();
+        if (!timeReached(time, duration)) {
+            part->update(static_cast<float>(time / duration));
             continue;
         }
         finished_[i] = true;

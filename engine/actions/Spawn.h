@@ -32,7 +32,7 @@ public:
 private:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
     // Brings every action up to the given time since the start (infinity: the end).
-    void advance(float time);
+    void advance(double time);
 
     std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;

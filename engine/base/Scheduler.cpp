@@ -1,5 +1,7 @@
+// The scheduler's entries and the two passes of a frame.
 #include "engine/base/Scheduler.h"
 
+#include "engine/base/FrameTime.h"
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
@@ -22,23 +24,24 @@ const Scheduler::Entry* Scheduler::find(const Ref* target, SEL_SCHEDULE selector
     return const_cast<Scheduler*>(this)->find(target, selector);
 }
 
-void Scheduler::add(Ref* target, SEL_SCHEDULE selector, float interval, bool paused) {
+void Scheduler::add(Ref* target, SEL_SCHEDULE selector, Node* node, float interval, bool paused) {
     if (Entry* e = find(target, selector)) {
         e->interval = interval;
         return;
     }
     target->retain();
-    auto* e = new Entry{target, selector, interval, 0, paused || isTargetPaused(target), false};
+    auto* e =
+        new Entry{target, selector, node, interval, 0, paused || isTargetPaused(target), false};
     pending_.push_back(e);
 }
 
 void Scheduler::schedule(Ref* target, SEL_SCHEDULE selector, float interval, bool paused) {
     if (!target || !selector) return;
-    add(target, selector, interval, paused);
+    add(target, selector, nullptr, interval, paused);
 }
 
-void Scheduler::scheduleUpdate(Ref* target, bool paused) {
-    if (target) add(target, nullptr, 0, paused);
+void Scheduler::scheduleUpdate(Node* target, bool paused) {
+    if (target) add(target, nullptr, target, 0, paused);
 }
 
 void Scheduler::markRemoved(Entry& e) {
@@ -52,7 +55,7 @@ void Scheduler::unschedule(Ref* target, SEL_SCHEDULE selector) {
         if (Entry* e = find(target, selector)) markRemoved(*e);
 }
 
-void Scheduler::unscheduleUpdate(Ref* target) {
+void Scheduler::unscheduleUpdate(Node* target) {
     if (Entry* e = find(target, nullptr)) markRemoved(*e);
 }
 
@@ -115,25 +118,27 @@ void Scheduler::collect() {
     }
 }
 
-void Scheduler::update(float dt) {
-    entries_.insert(entries_.end(), pending_.begin(), pending_.end());
-    pending_.clear();
-    updating_ = true;
-    // Entries scheduled from inside a call land in pending_, so the index walk
-    // sees exactly the entries that were running when the frame began.
+// Entries scheduled from inside a call land in pending_, so both index walks
+// see exactly the entries that were running when the frame began; one removed
+// by an earlier call of the frame is skipped.
+void Scheduler::runUpdates(float dt) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i];
-        if (e->removed || e->paused) continue;
-        if (!e->selector) {
-            Ref* target = e->target;
-            target->retain();
-            static_cast<Node*>(target)->update(dt);
-            target->release();
-            continue;
-        }
+        if (e->selector || e->removed || e->paused) continue;
+        Node* node = e->node;
+        node->retain();
+        node->update(dt);
+        node->release();
+    }
+}
+
+void Scheduler::runSelectors(float dt) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry* e = entries_[i];
+        if (!e->selector || e->removed || e->paused) continue;
         e->elapsed += dt;
-        if (e->elapsed < e->interval) continue;
-        float fired = e->elapsed;
+        if (!timeReached(e->elapsed, e->interval)) continue;
+        auto fired = static_cast<float>(e->elapsed);
         e->elapsed = 0;
         Ref* target = e->target;
         SEL_SCHEDULE selector = e->selector;
@@ -141,6 +146,14 @@ void Scheduler::update(float dt) {
         (target->*selector)(fired);
         target->release();
     }
+}
+
+void Scheduler::update(float dt) {
+    entries_.insert(entries_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    updating_ = true;
+    runUpdates(dt);
+    runSelectors(dt);
     updating_ = false;
     collect();
 }

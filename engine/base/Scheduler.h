@@ -1,17 +1,22 @@
 // Per-frame update and interval selectors, run once per frame by the director.
 //
-// Rules the game relies on: an interval selector first fires once its interval
-// has accumulated, at most once per frame, and its accumulator then restarts
-// at 0; a selector scheduled during a frame first runs in the next frame; a
-// selector may unschedule itself while it runs; scheduling one that is already
-// scheduled only changes its interval.
+// Rules the game relies on: a frame runs every node's per-frame update first,
+// then the interval selectors, each group in the order it was scheduled; an
+// interval selector first fires on the frame where its accumulated time
+// reaches its interval (timeReached), at most once per frame, and its
+// accumulator then restarts at 0; a selector scheduled during a frame first
+// runs in the next frame; a selector may unschedule itself while it runs;
+// scheduling one that is already scheduled only changes its interval.
 #pragma once
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
+
+class Node;
 
 class Scheduler {
 public:
@@ -24,9 +29,9 @@ public:
     void schedule(Ref* target, SEL_SCHEDULE selector, float interval, bool paused);
     void unschedule(Ref* target, SEL_SCHEDULE selector);
     bool isScheduled(const Ref* target, SEL_SCHEDULE selector) const;
-    // Per-frame update(dt) of a node.
-    void scheduleUpdate(Ref* target, bool paused);
-    void unscheduleUpdate(Ref* target);
+    // Per-frame update(dt): only a node has one, so only a node can ask.
+    void scheduleUpdate(Node* target, bool paused);
+    void unscheduleUpdate(Node* target);
     void unscheduleAllForTarget(Ref* target);
     void unscheduleAll();
 
@@ -42,15 +47,18 @@ private:
     struct Entry {
         Ref* target = nullptr;
         SEL_SCHEDULE selector = nullptr; // null for a node's update()
+        Node* node = nullptr;            // the target of an update() entry
         float interval = 0;
-        float elapsed = 0;
+        double elapsed = 0;
         bool paused = false;
         bool removed = false;
     };
 
     Entry* find(const Ref* target, SEL_SCHEDULE selector);
     const Entry* find(const Ref* target, SEL_SCHEDULE selector) const;
-    void add(Ref* target, SEL_SCHEDULE selector, float interval, bool paused);
+    void add(Ref* target, SEL_SCHEDULE selector, Node* node, float interval, bool paused);
+    void runUpdates(float dt);
+    void runSelectors(float dt);
     void markRemoved(Entry& e);
     void collect();
 

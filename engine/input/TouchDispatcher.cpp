@@ -1,3 +1,4 @@
+// Touch registrations, their listing, and the dispatch of each phase.
 #include "engine/input/TouchDispatcher.h"
 
 #include "engine/base/Ref.h"
@@ -49,10 +50,25 @@ void TouchDispatcher::add(TouchDelegate* delegate, int priority, bool targeted, 
     insert(reg);
 }
 
+std::vector<TouchDispatcher::RegisteredDelegate> TouchDispatcher::registeredDelegates() const {
+    std::vector<Registration*> targeted = targeted_, standard = standard_;
+    for (const Change& c : changes_)
+        if (c.add) insertInOrder(c.reg->targeted ? targeted : standard, c.reg);
+    std::vector<RegisteredDelegate> listing;
+    for (auto* list : {&targeted, &standard})
+        for (const Registration* r : *list)
+            if (!r->removed)
+                listing.push_back({r->delegate, r->priority, r->targeted, r->swallows});
+    return listing;
+}
+
 void TouchDispatcher::insert(Registration* reg) {
     reg->order = nextOrder_++;
-    auto& list = reg->targeted ? targeted_ : standard_;
-    // Ascending priority; a newcomer goes before those of equal priority.
+    insertInOrder(reg->targeted ? targeted_ : standard_, reg);
+}
+
+// Ascending priority; a newcomer goes before those of equal priority.
+void TouchDispatcher::insertInOrder(std::vector<Registration*>& list, Registration* reg) {
     auto at = std::lower_bound(list.begin(), list.end(), reg->priority,
                                [](const Registration* r, int p) { return r->priority < p; });
     list.insert(at, reg);
@@ -63,6 +79,7 @@ void TouchDispatcher::erase(Registration* reg) {
         auto it = std::find(list->begin(), list->end(), reg);
         if (it != list->end()) list->erase(it);
     }
+    for (Touch* touch : reg->claimed) touch->release();
     Ref* ref = reg->ref;
     delete reg;
     if (ref) ref->release();
@@ -110,7 +127,10 @@ bool TouchDispatcher::offerTargeted(Registration& reg, Phase phase, Touch* touch
     TouchDelegate* d = reg.delegate;
     if (phase == Phase::Began) {
         if (!d->touchBegan(touch, nullptr)) return false;
-        if (!reg.removed) reg.claimed.push_back(touch);
+        if (!reg.removed) {
+            touch->retain();
+            reg.claimed.push_back(touch);
+        }
         return true;
     }
     auto it = std::find(reg.claimed.begin(), reg.claimed.end(), touch);
@@ -123,6 +143,7 @@ bool TouchDispatcher::offerTargeted(Registration& reg, Phase phase, Touch* touch
             d->touchEnded(touch, nullptr);
         else
             d->touchCancelled(touch, nullptr);
+        touch->release(); // the caller holds the touch through the dispatch
     }
     return true;
 }

@@ -20,6 +20,14 @@ class Ref;
 
 class TouchDispatcher {
 public:
+    // One registration as a listing shows it.
+    struct RegisteredDelegate {
+        TouchDelegate* delegate;
+        int priority;
+        bool targeted;
+        bool swallows; // always false for a standard registration
+    };
+
     TouchDispatcher() = default;
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
@@ -33,6 +41,9 @@ public:
     void removeAllDelegates();
     bool isRegistered(const TouchDelegate* delegate) const;
     std::size_t registrationCount() const;
+    // Every live registration in the order the next touch asks them: the
+    // changes made during a running dispatch count as made.
+    std::vector<RegisteredDelegate> registeredDelegates() const;
 
     void touchesBegan(const TouchSet& touches) { dispatch(Phase::Began, touches); }
     void touchesMoved(const TouchSet& touches) { dispatch(Phase::Moved, touches); }
@@ -49,6 +60,8 @@ private:
         bool swallows;
         uint64_t order; // higher is later
         bool removed = false;
+        // Held until they end: a touch whose view went away must not come
+        // back as a new touch at the same address.
         std::vector<Touch*> claimed;
     };
     struct Change {
@@ -61,6 +74,7 @@ private:
     void offerStandard(Registration& reg, Phase phase, const TouchSet& touches);
     void add(TouchDelegate* delegate, int priority, bool targeted, bool swallows);
     void insert(Registration* reg);
+    static void insertInOrder(std::vector<Registration*>& list, Registration* reg);
     void erase(Registration* reg);
     Registration* findLive(const TouchDelegate* delegate) const;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ namespace engine {
 
 class Texture2D;
 
-class LabelAtlas : public Node {
+class LabelAtlas : public Node, public RGBAProtocol {
 public:
     LabelAtlas() = default;
     ~LabelAtlas() override;
@@ -35,6 +36,11 @@ public:
     // whose place stays blank.
     Rect cellRect(std::size_t i) const;
 
+    void setOpacity(uint8_t opacity) override { opacity_ = opacity; }
+    uint8_t getOpacity() const override { return opacity_; }
+    void setColor(const Color3B& color) override { color_ = color; }
+    const Color3B& getColor() const override { return color_; }
+
     const char* typeName() const override { return "LabelAtlas"; }
 
 private:
@@ -44,6 +50,8 @@ private:
     int itemWidth_ = 0;
     int itemHeight_ = 0;
     int startChar_ = 0;
+    uint8_t opacity_ = 255;
+    Color3B color_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/RGBAProtocol.h"
 #include "engine/nodes/TextMetric.h"
 
 #include <string>
@@ -18,7 +19,7 @@ enum class TextVAlignment { Top, Center, Bottom };
 // content size is the box; a box height of 0 means as high as the lines.
 // Lines are aligned inside the content size; lines that do not fit a box's
 // height stay in the layout (the renderer cuts them). Anchor (0.5, 0.5).
-class LabelTTF : public Node {
+class LabelTTF : public Node, public RGBAProtocol {
 public:
     LabelTTF();
 
@@ -51,6 +52,10 @@ public:
     const std::string& getShownString() const { return shown_; }
     const std::vector<TextMetric::Line>& getLines() const { return lines_; }
     Rect getLineRect(std::size_t i) const;
+    void setOpacity(uint8_t opacity) override { opacity_ = opacity; }
+    uint8_t getOpacity() const override { return opacity_; }
+    void setColor(const Color3B& color) override { color_ = color; }
+    const Color3B& getColor() const override { return color_; }
     // The colour the text is drawn in.
     virtual Color3B getShownColor() const { return getColor(); }
     TextMetric metric() const { return TextMetric(fontSize_); }
@@ -74,6 +79,9 @@ private:
     Size dimensions_;
     TextHAlignment hAlignment_ = TextHAlignment::Center;
     TextVAlignment vAlignment_ = TextVAlignment::Top;
+
+    uint8_t opacity_ = 255;
+    Color3B color_;
 
     std::string shown_;
     std::vector<TextMetric::Line> lines_;

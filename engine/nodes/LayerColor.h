@@ -4,10 +4,11 @@
 #pragma once
 
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 namespace engine {
 
-class LayerColor : public Layer {
+class LayerColor : public Layer, public RGBAProtocol {
 public:
     ENGINE_CREATE_FUNC(LayerColor)
     static LayerColor* create(const Color4B& color);
@@ -22,6 +23,10 @@ public:
     void changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
     void changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
+    void setOpacity(uint8_t opacity) override { opacity_ = opacity; }
+    uint8_t getOpacity() const override { return opacity_; }
+    void setColor(const Color3B& color) override { color_ = color; }
+    const Color3B& getColor() const override { return color_; }
     Color4B getColor4B() const;
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
@@ -31,6 +36,8 @@ public:
 private:
     // The fill is not premultiplied, so it blends by its own alpha.
     BlendFunc blend_{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
+    uint8_t opacity_ = 255;
+    Color3B color_;
 };
 
 } // namespace engine

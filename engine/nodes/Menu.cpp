@@ -16,6 +16,18 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return nullptr;
 }
 
+void Menu::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+    for (Node* child : getChildren())
+        if (auto* rgba = dynamic_cast<RGBAProtocol*>(child)) rgba->setOpacity(opacity);
+}
+
+void Menu::setColor(const Color3B& color) {
+    color_ = color;
+    for (Node* child : getChildren())
+        if (auto* rgba = dynamic_cast<RGBAProtocol*>(child)) rgba->setColor(color);
+}
+
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
     Size win = Director::getInstance()->getWinSize();

@@ -8,12 +8,13 @@
 
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/MenuItem.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 #include <vector>
 
 namespace engine {
 
-class Menu : public Layer {
+class Menu : public Layer, public RGBAProtocol {
 public:
     static constexpr int kHandlerPriority = -128;
 
@@ -29,6 +30,13 @@ public:
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+
+    // Passed on to every child that bears them, so a fade of the menu fades
+    // its buttons.
+    void setOpacity(uint8_t opacity) override;
+    uint8_t getOpacity() const override { return opacity_; }
+    void setColor(const Color3B& color) override;
+    const Color3B& getColor() const override { return color_; }
 
     void registerWithTouchDispatcher() override;
     bool touchBegan(Touch* touch, TouchEvent* event) override;
@@ -49,6 +57,8 @@ private:
     // taken out of the menu meanwhile.
     bool tracking_ = false;
     RefPtr<MenuItem> selected_;
+    uint8_t opacity_ = 255;
+    Color3B color_;
 };
 
 } // namespace engine

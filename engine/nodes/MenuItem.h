@@ -3,10 +3,11 @@
 #pragma once
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 namespace engine {
 
-class MenuItem : public Node {
+class MenuItem : public Node, public RGBAProtocol {
 public:
     ENGINE_CREATE_FUNC(MenuItem)
     static MenuItem* create(Ref* target, SEL_MenuHandler selector);
@@ -24,6 +25,12 @@ public:
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
+    // A picture button passes these on to its images.
+    void setOpacity(uint8_t opacity) override { opacity_ = opacity; }
+    uint8_t getOpacity() const override { return opacity_; }
+    void setColor(const Color3B& color) override { color_ = color; }
+    const Color3B& getColor() const override { return color_; }
+
     const char* typeName() const override { return "MenuItem"; }
 
 private:
@@ -31,6 +38,8 @@ private:
     SEL_MenuHandler selector_ = nullptr;
     bool enabled_ = true;
     bool selected_ = false;
+    uint8_t opacity_ = 255;
+    Color3B color_;
 };
 
 } // namespace engine

@@ -68,6 +68,18 @@ void MenuItemSprite::setEnabled(bool enabled) {
     updateImagesVisibility();
 }
 
+void MenuItemSprite::setOpacity(uint8_t opacity) {
+    MenuItem::setOpacity(opacity);
+    for (Node* image : {normal_, selected_, disabled_})
+        if (auto* rgba = dynamic_cast<RGBAProtocol*>(image)) rgba->setOpacity(opacity);
+}
+
+void MenuItemSprite::setColor(const Color3B& color) {
+    MenuItem::setColor(color);
+    for (Node* image : {normal_, selected_, disabled_})
+        if (auto* rgba = dynamic_cast<RGBAProtocol*>(image)) rgba->setColor(color);
+}
+
 // A missing selected or disabled image leaves the normal one showing.
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_;

@@ -36,6 +36,9 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    // The images show the item's colour and opacity, each image that bears them.
+    void setOpacity(uint8_t opacity) override;
+    void setColor(const Color3B& color) override;
 
     const char* typeName() const override { return "MenuItemSprite"; }
 

@@ -86,11 +86,7 @@ public:
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
 
-    // Colour and opacity belong to this node only: children keep their own.
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
-    virtual uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& c) { color_ = c; }
-    virtual const Color3B& getColor() const { return color_; }
+    // Colour and opacity live on the nodes that bear them (RGBAProtocol).
     virtual void setFlipX(bool f) { flipX_ = f; }
     virtual void setFlipY(bool f) { flipY_ = f; }
     bool isFlipX() const { return flipX_; }
@@ -175,8 +171,6 @@ private:
     float rotation_ = 0;
     bool visible_ = true;
     bool ignoreAnchor_ = false;
-    uint8_t opacity_ = 255;
-    Color3B color_;
     bool flipX_ = false, flipY_ = false;
     bool running_ = false;
 };

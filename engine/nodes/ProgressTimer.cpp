@@ -41,6 +41,13 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite_->getContentSize());
 }
 
+// initWithSprite refuses a null sprite and setSprite keeps the old one, so
+// sprite_ is set on every timer that create hands out.
+void ProgressTimer::setOpacity(uint8_t opacity) { sprite_->setOpacity(opacity); }
+uint8_t ProgressTimer::getOpacity() const { return sprite_->getOpacity(); }
+void ProgressTimer::setColor(const Color3B& color) { sprite_->setColor(color); }
+const Color3B& ProgressTimer::getColor() const { return sprite_->getColor(); }
+
 void ProgressTimer::setPercentage(float percentage) { percentage_ = clamp(percentage, 0, 100); }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 namespace engine {
 
 class Sprite;
 
-class ProgressTimer : public Node {
+class ProgressTimer : public Node, public RGBAProtocol {
 public:
     enum class Type { Radial, Bar };
 
@@ -37,6 +38,12 @@ public:
     // How much a bar grows along x and y (0: that side is always full).
     void setBarChangeRate(const Vec2& rate);
     const Vec2& getBarChangeRate() const { return barChangeRate_; }
+
+    // The sprite's own colour and opacity: the timer shows part of it.
+    void setOpacity(uint8_t opacity) override;
+    uint8_t getOpacity() const override;
+    void setColor(const Color3B& color) override;
+    const Color3B& getColor() const override;
 
     const char* typeName() const override { return "ProgressTimer"; }
 

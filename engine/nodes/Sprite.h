@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/RGBAProtocol.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace engine {
 class SpriteFrame;
 class Texture2D;
 
-class Sprite : public Node {
+class Sprite : public Node, public RGBAProtocol {
 public:
     // An empty sprite (no texture yet), for subclasses that init later.
     ENGINE_CREATE_FUNC(Sprite)
@@ -53,6 +54,12 @@ public:
     SpriteFrame* displayFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
+    // Colour and opacity belong to this sprite only: children keep their own.
+    void setOpacity(uint8_t opacity) override { opacity_ = opacity; }
+    uint8_t getOpacity() const override { return opacity_; }
+    void setColor(const Color3B& color) override { color_ = color; }
+    const Color3B& getColor() const override { return color_; }
+
     void setBlendFunc(const BlendFunc& blendFunc) { blendFunc_ = blendFunc; }
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
     // With premultiplied textures the colour is scaled by the opacity too.
@@ -76,6 +83,8 @@ private:
     Vec2 offsetPosition_;
     BlendFunc blendFunc_;
     bool opacityModifyRGB_ = true;
+    uint8_t opacity_ = 255;
+    Color3B color_;
 };
 
 } // namespace engine

@@ -17,13 +17,28 @@ std::size_t announcedLength(unsigned char lead) {
     return 1;
 }
 
+// The range of the byte after a lead: narrower than any continuation where a
+// wider one would be overlong (E0, F0), a surrogate (ED) or beyond U+10FFFF (F4).
+bool secondByteFits(unsigned char lead, unsigned char second) {
+    switch (lead) {
+    case 0xE0: return second >= 0xA0 && second <= 0xBF;
+    case 0xED: return second >= 0x80 && second <= 0x9F;
+    case 0xF0: return second >= 0x90 && second <= 0xBF;
+    case 0xF4: return second >= 0x80 && second <= 0x8F;
+    default: return isContinuation(second);
+    }
+}
+
 } // namespace
 
 std::size_t TextMetric::charLength(const std::string& text, std::size_t at) {
     if (at >= text.size()) return 0;
-    std::size_t n = announcedLength(static_cast<unsigned char>(text[at]));
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t n = announcedLength(lead);
+    if (n == 1) return 1;
     if (at + n > text.size()) return 1;
-    for (std::size_t i = 1; i < n; ++i)
+    if (!secondByteFits(lead, static_cast<unsigned char>(text[at + 1]))) return 1;
+    for (std::size_t i = 2; i < n; ++i)
         if (!isContinuation(static_cast<unsigned char>(text[at + i]))) return 1;
     return n;
 }

@@ -1,6 +1,9 @@
+// The application object's loop: start and launch once, then frames and the
+// background and foreground calls as the host reports them.
 #include "engine/platform/Application.h"
 
 #include "engine/platform/Director.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/PictureLog.h"
 
 namespace engine {
@@ -26,6 +29,11 @@ bool Application::run() {
 
 void Application::frame() {
     frame(static_cast<float>(Director::getInstance()->getAnimationInterval()));
+}
+
+void Application::enterBackground() {
+    toBackground();
+    UserDefault::commitPending();
 }
 
 void Application::frame(float dt) {

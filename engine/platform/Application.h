@@ -26,7 +26,9 @@ public:
     // One frame of the engine loop at the view's animation interval, or dt.
     void frame();
     void frame(float dt);
-    void enterBackground() { toBackground(); }
+    // Then commits the store's pending values: the platform may end a
+    // process in the background without a word.
+    void enterBackground();
     void enterForeground() { toForeground(); }
 
 private:

@@ -1,3 +1,4 @@
+// The director's frame, its scenes and the view it owns.
 #include "engine/platform/Director.h"
 
 #include "engine/actions/ActionManager.h"
@@ -7,6 +8,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/UserDefault.h"
 
 namespace engine {
 
@@ -22,7 +24,25 @@ Director::Director()
       keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {}
 
 void Director::setOpenGLView(GLView* view) {
-    if (view != view_.get()) view_.reset(view);
+    if (view == view_.get()) return;
+    retireView();
+    view_.reset(view);
+}
+
+void Director::retireView() {
+    if (!view_) return;
+    if (inputDepth_ > 0)
+        retiredViews_.push_back(std::move(view_));
+    else
+        view_.reset();
+}
+
+// The views go last: this may run as the final step of one of their own
+// calls, which touches nothing of the view after it.
+void Director::endInput() {
+    if (--inputDepth_ > 0) return;
+    std::vector<std::unique_ptr<GLView>> retired;
+    retired.swap(retiredViews_);
 }
 
 Size Director::getWinSize() const {
@@ -69,6 +89,8 @@ void Director::mainLoop(float dt) {
     if (runningScene_) runningScene_->visit();
     AutoreleasePool::instance().drain();
     ++frames_;
+    // A value set in this frame is on file before the next one starts.
+    UserDefault::commitPending();
 }
 
 void Director::reset() {
@@ -89,7 +111,7 @@ void Director::reset() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     AutoreleasePool::instance().drain();
-    view_.reset();
+    retireView();
     projection_ = Projection::ThreeD;
     animationInterval_ = 1.0 / 60;
     paused_ = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -22,9 +23,14 @@ public:
 
     static Director* getInstance();
 
-    // The director takes ownership of the view.
+    // The director takes ownership of the view. A view given up while it
+    // hands touches on (a handler that replaces it or resets the director)
+    // lives until that hand-over returns.
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_.get(); }
+    // Brackets a view's hand-over of touches; the view calls them.
+    void beginInput() { ++inputDepth_; }
+    void endInput();
 
     // The window is the view's design size.
     Size getWinSize() const;
@@ -51,7 +57,8 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
 
-    // One frame: scene switch, scheduler, actions, visit, autorelease pool.
+    // One frame: scene switch, every per-frame update, the interval timers,
+    // the actions, drawing, then the autorelease pool.
     void mainLoop(float dt);
     uint64_t getTotalFrames() const { return frames_; }
 
@@ -67,8 +74,11 @@ public:
 private:
     Director();
     void setNextScene();
+    void retireView();
 
     std::unique_ptr<GLView> view_;
+    std::vector<std::unique_ptr<GLView>> retiredViews_; // given up during input
+    int inputDepth_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;

@@ -1,3 +1,4 @@
+// The headless view's size and its hand-over of platform touches.
 #include "engine/platform/GLView.h"
 
 #include "engine/input/TouchDispatcher.h"
@@ -27,8 +28,24 @@ void GLView::handleTouchesCancel(int n, const int ids[], const float xs[], const
     handle(Phase::Cancel, n, ids, xs, ys);
 }
 
+namespace {
+// A handler may replace this view or reset the director: the director then
+// keeps the view until the guard, the last local to go, ends the input.
+class InputGuard {
+public:
+    explicit InputGuard(Director* director) : director_(director) { director_->beginInput(); }
+    ~InputGuard() { director_->endInput(); }
+    InputGuard(const InputGuard&) = delete;
+    InputGuard& operator=(const InputGuard&) = delete;
+
+private:
+    Director* director_;
+};
+} // namespace
+
 void GLView::handle(Phase phase, int count, const int ids[], const float xs[], const float ys[]) {
     Director* director = Director::getInstance();
+    InputGuard guard(director);
     TouchSet set;
     for (int i = 0; i < count; ++i) {
         Vec2 view(xs[i] / scaleX_, ys[i] / scaleY_);

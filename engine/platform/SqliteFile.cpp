@@ -132,6 +132,7 @@ void SqliteFile::openInMemory() {
 bool SqliteFile::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 void SqliteFile::report(const char* step, int code) const {
+    if (quiet_) return;
     log("%s: %s failed: %s", layout_.name, step, sqlite3_errstr(code));
 }
 

@@ -34,6 +34,9 @@ public:
     // Runs one of our own statements that gives no rows; a failure is logged
     // with the step's name and SQLite's generic text for the code, never data.
     bool exec(const char* sql, const char* step);
+    // While set, failures are not logged (a caller retrying every frame logs
+    // only the first failure of a run).
+    void setQuiet(bool quiet) { quiet_ = quiet; }
 
     class Statement {
     public:
@@ -69,6 +72,7 @@ private:
     Layout layout_;
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;
+    bool quiet_ = false;
 
     // The reason the file at path_ cannot serve as the store, or "" once it is open.
     std::string tryOpen();

@@ -73,9 +73,12 @@ struct UserDefault::Impl {
     SqliteFile::Statement upsert{
         file, "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)"};
     std::map<std::string, Value> pending;
+    // The last commit failed; the next ones are tried without logging again.
+    bool failing = false;
 
     std::optional<Value> find(const std::string& key);
     bool write(const std::string& key, const Value& v);
+    void commit();
 };
 
 std::optional<Value> UserDefault::Impl::find(const std::string& key) {
@@ -118,7 +121,12 @@ UserDefault::UserDefault() : impl_(new Impl) {}
 UserDefault::~UserDefault() = default;
 
 UserDefault* UserDefault::getInstance() {
-    if (!instance) instance.reset(new UserDefault); // the constructor is private
+    if (!instance) {
+        // Registered after the store's own static, so it runs before that is destroyed.
+        static const bool committedAtExit = std::atexit(commitPending) == 0;
+        (void)committedAtExit;
+        instance.reset(new UserDefault); // the constructor is private
+    }
     return instance.get();
 }
 
@@ -203,20 +211,29 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 // All pending changes or none reach the file. On a failure (logged) they stay
-// pending: reads go on seeing them and the next flush tries again.
+// pending: reads go on seeing them and the next commit tries again.
+void UserDefault::Impl::commit() {
+    if (pending.empty()) return;
+    file.setQuiet(failing);
+    bool ok = file.exec("BEGIN IMMEDIATE", "starting a flush");
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it)
+        ok = write(it->first, it->second);
+    ok = ok && file.exec("COMMIT", "committing a flush");
+    if (ok)
+        pending.clear();
+    else if (file.inTransaction())
+        file.exec("ROLLBACK", "rolling back a flush");
+    file.setQuiet(false);
+    failing = !ok;
+}
+
 void UserDefault::flush() {
     ++flushes;
-    if (impl_->pending.empty()) return;
-    SqliteFile& file = impl_->file;
-    if (!file.exec("BEGIN IMMEDIATE", "starting a flush")) return;
-    bool ok = true;
-    for (const auto& [key, value] : impl_->pending)
-        if (!(ok = impl_->write(key, value))) break;
-    if (ok && file.exec("COMMIT", "committing a flush")) {
-        impl_->pending.clear();
-        return;
-    }
-    if (file.inTransaction()) file.exec("ROLLBACK", "rolling back a flush");
+    impl_->commit();
+}
+
+void UserDefault::commitPending() {
+    if (instance) instance->impl_->commit();
 }
 
 } // namespace engine

@@ -1,9 +1,10 @@
 // The key-value store: typed values by key in one SQLite file in the
-// writable directory. Values set are kept in memory until flush(), which
-// writes them all in one committed transaction; a process that dies before
-// flushing loses them, and the store reopens with the last flushed state.
-// A corrupt or unreadable file is logged, moved aside and replaced by an
-// empty store.
+// writable directory. Values set wait in memory and are committed together,
+// in one transaction: by flush() at once, else at the end of the frame in
+// which they were set, when the application goes to the background and when
+// the process exits. A process killed in the middle of a frame loses only
+// what that frame set. A corrupt or unreadable file is logged, moved aside
+// and replaced by an empty store.
 //
 // Each value keeps the type it was set with. Read with another type it
 // converts where the meaning is plain, else gives the default: numbers and
@@ -43,6 +44,11 @@ public:
     void flush();
     // Flushes since the process started, for tests.
     static unsigned flushCount();
+    // Commits what is pending without counting as a flush: the director calls
+    // it at the end of every frame, the application when it goes to the
+    // background. Never opens the store; a failed commit keeps the values
+    // pending for the next one.
+    static void commitPending();
 
     ~UserDefault();
 

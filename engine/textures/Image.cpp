@@ -1,15 +1,78 @@
-// PNG decoding through libpng's simplified reader, which keeps libpng's
-// error jumps inside the library.
+// PNG decoding with libpng's row reader: the pixel buffer grows with the rows
+// actually decoded, so a header that claims more than its file holds costs no
+// more memory than the rows that file really has.
 #include "engine/textures/Image.h"
 
 #include "engine/platform/FileUtils.h"
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <utility>
 
 namespace engine {
+
+namespace {
+
+struct Source {
+    const unsigned char* data;
+    std::size_t length;
+    std::size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (count > source->length - source->offset) png_error(png, "file cut short");
+    std::memcpy(out, source->data + source->offset, count);
+    source->offset += count;
+}
+
+void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+    std::vector<unsigned char> pixels;
+};
+
+// libpng leaves through longjmp on any error: nothing in this frame needs a
+// destructor, and everything it fills lives in the caller's objects.
+bool decodeRows(png_structp png, png_infop info, Decoded& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || width > Image::kMaxSide || height > Image::kMaxSide ||
+        static_cast<unsigned long long>(width) * height > Image::kMaxPixels)
+        return false;
+    const int colorType = png_get_color_type(png, info);
+    out.alpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // Everything becomes 8-bit RGB or RGBA: palettes and small grey depths
+    // expand, a transparent colour becomes alpha, 16 bits are cut to 8.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != static_cast<std::size_t>(width) * (out.alpha ? 4 : 3)) return false;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            // The first pass visits every row once: each is made as it is reached.
+            if (pass == 0) out.pixels.resize((static_cast<std::size_t>(y) + 1) * rowBytes);
+            png_read_row(png, out.pixels.data() + y * rowBytes, nullptr);
+        }
+    }
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    return true;
+}
+
+} // namespace
 
 Image* Image::create() {
     auto* image = new Image();
@@ -28,36 +91,35 @@ bool Image::initWithImageFile(const std::string& path) {
 bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
 
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, length)) {
-        png_image_free(&png);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        png_image_free(&png);
-        return false;
-    }
-    bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
+    Source source{data, length, 0};
+    png_set_read_fn(png, &source, readFromMemory);
+    Decoded decoded;
+    // The end of the file (after the last row) is not read: a picture whose
+    // rows are all there is whole.
+    const bool ok = decodeRows(png, info, decoded);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) return false;
 
-    if (alpha) {
+    std::vector<unsigned char>& pixels = decoded.pixels;
+    if (decoded.alpha) {
         for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
             unsigned a = pixels[i + 3];
             for (std::size_t k = 0; k < 3; ++k)
                 pixels[i + k] = static_cast<unsigned char>((pixels[i + k] * a + 127) / 255);
         }
     }
-    width_ = static_cast<int>(png.width);
-    height_ = static_cast<int>(png.height);
-    format_ = alpha ? Format::RGBA8 : Format::RGB8;
-    premultipliedAlpha_ = alpha;
+    width_ = decoded.width;
+    height_ = decoded.height;
+    format_ = decoded.alpha ? Format::RGBA8 : Format::RGB8;
+    premultipliedAlpha_ = decoded.alpha;
     data_ = std::move(pixels);
     return true;
 }

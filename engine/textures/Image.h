@@ -14,9 +14,9 @@ class Image : public Ref {
 public:
     enum class Format { RGB8, RGBA8 };
 
-    // Sides beyond this are refused: no texture that large could be used, and
-    // the pixel buffer of a forged header would be too big to allocate.
-    static constexpr int kMaxSide = 16384;
+    // Pictures beyond these are refused: no phone texture is that large.
+    static constexpr unsigned kMaxSide = 16384;
+    static constexpr unsigned long long kMaxPixels = 4096ull * 4096ull;
 
     static Image* create();
     // The path goes through FileUtils::fullPathForFilename. False, never a

@@ -170,11 +170,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: %s has no frames", plist.c_str());
         return false;
     }
-    int format = static_cast<int>(numberValue(dictValue(metadata, "format")).value_or(0));
-    if (format < 0 || format > 3) {
-        log("SpriteFrameCache: %s has unknown format %d", plist.c_str(), format);
+    // Compared before the cut to an int: a number far outside int has no int value.
+    const float formatNumber = numberValue(dictValue(metadata, "format")).value_or(0);
+    if (!(formatNumber > -1 && formatNumber < 4)) {
+        log("SpriteFrameCache: %s has unknown format %g", plist.c_str(), formatNumber);
         return false;
     }
+    const int format = static_cast<int>(formatNumber);
 
     // The texture lies beside the sheet; its name is resolved like the sheet's.
     std::string textureName =

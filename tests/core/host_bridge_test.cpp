@@ -13,7 +13,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/UserDefault.h"
 #include "map/MyMap.h"
+#include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestJvm.h"
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,14 +59,17 @@ int failuresSoFar() {
     return failed;
 }
 
-// The exit status of the child that ran the case with its JVM on jar.
-int inChild(const char* jar, const std::function<void()>& body) {
-    testsupport::TempDir writable;
+// The exit status of the child that ran the case with its JVM on jar, its
+// writable directory in writablePath (a fresh one when empty).
+int inChild(const char* jar, const std::function<void()>& body,
+            const std::string& writablePath = "") {
+    testsupport::TempDir fresh;
+    const std::string writable = writablePath.empty() ? fresh.path() : writablePath;
     std::fflush(nullptr);
     const int failedBefore = failuresSoFar();
     pid_t pid = fork();
     if (pid == 0) {
-        engine::FileUtils::getInstance()->setWritablePath(writable.path());
+        engine::FileUtils::getInstance()->setWritablePath(writable);
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
         if (createVM(jar))
             body();
@@ -113,8 +119,9 @@ TEST(HostBridge, AHostLackingAddmusicStillReachesSoundOn) {
         EXPECT_TRUE(log.contains("jinru----java"));
         EXPECT_TRUE(Setting::isSoundbg);
         EXPECT_TRUE(Setting::isSoundEffect);
-        // The title picture is up: the screen went on past the sound question.
-        EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+        // The main menu is up: the screen went on past the sound question.
+        ASSERT_TRUE(TestController::instance->sub);
+        EXPECT_EQ(TestController::instance->sub->state, 269);
         // Other host methods it lacks are skipped the same way.
         log.clear();
         EXPECT_FALSE(HostBridge::callStatic("tuichu"));
@@ -155,7 +162,8 @@ TEST(HostBridge, TheHostsSoundAnswerSetsBothSwitches) {
             EXPECT_TRUE(log.contains("jinru----java"));
             EXPECT_EQ(Setting::isSoundbg, c.soundOn);
             EXPECT_EQ(Setting::isSoundEffect, c.soundOn);
-            EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+            ASSERT_TRUE(TestController::instance->sub);
+            EXPECT_EQ(TestController::instance->sub->state, 269);
         }));
     }
 }
@@ -191,11 +199,13 @@ TEST(HostBridge, SetLoginHandsTheNameToTheTitleScreen) {
     expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
         testsupport::LogCapture log;
         jstring name = env->NewStringUTF("\xE7\x8E\xA9\xE5\xAE\xB6"); // 玩家
-        // No title screen yet: nothing happens.
+        // No title screen yet: nothing happens, not even a log line.
         Java_courier_host_CourierHost_setLogin(env, hostClass, name);
         Java_courier_host_CourierHost_setMusic(env, hostClass, 1);
+        Java_courier_host_CourierHost_setShop(env, hostClass, 1);
         EXPECT_EQ(Lib::txt_Name, "");
         EXPECT_TRUE(Setting::isSoundbg);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 
         startRenderer(960, 640);
         frame();
@@ -282,5 +292,92 @@ TEST(HostBridge, PurchaseResults) {
         } else {
             expectReturned(status);
         }
+    }
+}
+
+namespace {
+
+// One step of a purchase sequence: a payment started for its gold, a result
+// reported by the host, or the map coming up; then the gold held.
+struct PurchaseStep {
+    enum Kind { Start, Result, MapUp } kind;
+    int value;
+    int goldAfter;
+};
+
+struct PurchaseSequence {
+    const char* name;
+    bool mapFirst;
+    std::vector<PurchaseStep> steps;
+};
+
+} // namespace
+
+// Gold is 35 before each sequence.
+TEST(HostBridge, EachResultSettlesTheOldestPendingPayment) {
+    using S = PurchaseStep;
+    const PurchaseSequence cases[] = {
+        {"two starts then 0, 0",
+         true,
+         {{S::Start, 120, 35}, {S::Start, 30, 35}, {S::Result, 0, 155}, {S::Result, 0, 185}}},
+        {"a refusal then 0", true, {{S::Start, 120, 35}, {S::Result, 5, 35}, {S::Result, 0, 35}}},
+        {"a refusal drops the oldest only",
+         true,
+         {{S::Start, 120, 35}, {S::Start, 30, 35}, {S::Result, 5, 35}, {S::Result, 0, 65}}},
+        {"a 0 with nothing pending", true, {{S::Result, 0, 35}}},
+        {"a result while no map exists drops its payment",
+         false,
+         {{S::Start, 120, 35}, {S::Result, 0, 35}, {S::MapUp, 0, 35}, {S::Result, 0, 35}}},
+    };
+    for (const PurchaseSequence& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectReturned(inChild(COURIER_HOST_FULL_JAR, [&c] {
+            testsupport::LogCapture log;
+            MyMap* map = nullptr;
+            auto mapUp = [&map] {
+                map = MyMap::create();
+                map->retain();
+            };
+            if (c.mapFirst) mapUp();
+            Lib::setGoldAmount(35);
+            int row = 0;
+            for (const PurchaseStep& step : c.steps) {
+                SCOPED_TRACE(std::to_string(&step - c.steps.data()) + ". step");
+                switch (step.kind) {
+                case PurchaseStep::Start:
+                    EXPECT_TRUE(HostBridge::startSmsPayment(row++, step.value));
+                    break;
+                case PurchaseStep::Result:
+                    Java_courier_host_CourierHost_logSms(env, hostClass, step.value);
+                    break;
+                case PurchaseStep::MapUp: mapUp(); break;
+                }
+                EXPECT_EQ(Lib::goldAmount(), step.goldAfter);
+            }
+            if (map) map->release();
+        }));
+    }
+}
+
+// The result 100 ends the process at once, and the store's values set since
+// the last frame are on file.
+TEST(HostBridge, EndingThePurchaseCommitsTheStore) {
+    for (const bool withMap : {true, false}) {
+        SCOPED_TRACE(withMap ? "on the map" : "without a map");
+        testsupport::TempDir writable;
+        const int status = inChild(
+            COURIER_HOST_FULL_JAR,
+            [withMap] {
+                if (withMap) MyMap::create()->retain();
+                engine::UserDefault::getInstance()->setStringForKey("k", "set before the end");
+                Java_courier_host_CourierHost_logSms(env, hostClass, 100);
+            },
+            writable.path());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        engine::FileUtils::getInstance()->setWritablePath(writable.path());
+        EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("k"), "set before the end");
+        engine::UserDefault::purge();
+        engine::FileUtils::getInstance()->setWritablePath("");
     }
 }

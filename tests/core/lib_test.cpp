@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -194,6 +195,10 @@ TEST_F(LibClock, GameClockCountsFromItsEpochInLocalTime) {
         {"another zone moves the epoch", "UTC0", epochUtc8 + 8 * 3600 + 10, 10},
         // The zone's summer time is not in effect for the epoch (isdst 0).
         {"a zone with summer time", "EST5EDT", 841554000 + 10, 10},
+        // Every caller cuts the reading to an int.
+        {"a wall clock far ahead saturates", "UTC0", 1e30, 2147483647.0},
+        {"a wall clock far behind saturates", "UTC0", -1e30, -2147483648.0},
+        {"a wall clock that is no number reads as the epoch", "UTC0", std::nan(""), 0},
     };
     for (const Row& row : rows) {
         zone(row.tz);
@@ -210,6 +215,8 @@ TEST_F(LibClock, DateTextIsCtimeOfTheWallClock) {
     } rows[] = {
         {841536010, "Sun Sep  1 00:00:10 1996\n"},
         {1700000000.9, "Tue Nov 14 22:13:20 2023\n"},
+        {1e30, "Fri Sep 19 03:14:07 2064\n"},
+        {-1e30, "Mon Aug 13 20:45:52 1928\n"},
     };
     for (const Row& row : rows) {
         wallAt(row.wall);
@@ -245,7 +252,9 @@ TEST(LibText, ReplaceAll1) {
         {"nothing to replace", "abc", "x", "y", "abc"},
         {"blanks removed", "a b c ", " ", "", "abc"},
         {"line feeds removed", "a\nb\n", "\n", "", "ab"},
-        {"each search starts again at the start", "aab", "ab", "b", "b"},
+        {"what a replacement makes with the text beside it stays", "aab", "ab", "b", "ab"},
+        {"a replacement that re-creates the searched text ends", "aab", "ab", "bbaa", "abbaa"},
+        {"a character replaced by two dashes", "a b", " ", "--", "a--b"},
         {"longer replacement", "a-b", "-", "+++", "a+++b"},
         {"empty searched text", "abc", "", "x", "abc"},
         {"replacement holding the searched text is made once", "a-b-", "-", "--", "a--b--"},

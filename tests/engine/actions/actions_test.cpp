@@ -23,6 +23,7 @@
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,12 @@ struct State {
     bool visible = true;
 };
 
-State stateOf(const Node* n) {
+State stateOf(const Sprite* n) {
     return {n->getPositionX(), n->getPositionY(), n->getScaleX(), n->getScaleY(),
             n->getRotation(),  n->getOpacity(),   n->isVisible()};
 }
 
-void apply(const State& s, Node* n) {
+void apply(const State& s, Sprite* n) {
     n->setPosition(s.x, s.y);
     n->setScaleX(s.scaleX);
     n->setScaleY(s.scaleY);
@@ -89,8 +90,9 @@ protected:
     }
     void TearDown() override { Director::getInstance()->reset(); }
 
-    Node* addNode(const State& s = {}) {
-        Node* n = Node::create();
+    // A sprite, so that fades have an opacity to change.
+    Sprite* addNode(const State& s = {}) {
+        Sprite* n = Sprite::create();
         apply(s, n);
         scene_->addChild(n);
         return n;
@@ -265,8 +267,8 @@ TEST_F(Actions, ChangeTheNodeAtEachStep) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.dts.size(), c.want.size());
-        Node* node = addNode(c.start);
-        Node* copy = addNode(c.start);
+        Sprite* node = addNode(c.start);
+        Sprite* copy = addNode(c.start);
         Action* action = c.make();
         ASSERT_NE(action, nullptr);
         node->runAction(action);
@@ -449,22 +451,14 @@ TEST_F(Actions, ReverseRetracesTheForwardRun) {
          {},
          [] { return Spawn::create(MoveBy::create(1, Vec2(100, 0)), FadeOut::create(0.5f)); }},
         {"Repeat", {}, [] { return Repeat::create(MoveBy::create(0.5f, Vec2(10, 20)), 2); }},
-        {"EaseIn", {}, [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 3); }},
-        {"EaseOut", {}, [] { return EaseOut::create(ScaleBy::create(1, 4), 2); }},
         {"EaseExponentialOut",
          {},
          [] { return EaseExponentialOut::create(MoveBy::create(1, Vec2(0, 100))); }},
-        {"eased parts of a sequence",
-         {},
-         [] {
-             return Sequence::create(EaseIn::create(MoveBy::create(0.5f, Vec2(0, -20)), 0.8f),
-                                     EaseOut::create(RotateBy::create(0.5f, 90), 0.2f));
-         }},
     };
     constexpr int kSteps = 8;
     for (const ReverseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Node* node = addNode(c.start);
+        Sprite* node = addNode(c.start);
         FiniteTimeAction* forward = c.make();
         // Kept across the forward run: the pool lets go of it at the first frame.
         RefPtr<FiniteTimeAction> backward(forward->reverse());
@@ -482,6 +476,48 @@ TEST_F(Actions, ReverseRetracesTheForwardRun) {
             SCOPED_TRACE("step " + std::to_string(i));
             frame(dt);
             expectState(path[kSteps - i], stateOf(node), 1);
+        }
+        scene_->removeAllChildren();
+    }
+}
+
+// --- reversed ease in and ease out: the reversed inner action at the inverse rate ---
+
+struct EasedReverseCase {
+    const char* name;
+    State start; // where the forward run ends
+    std::function<FiniteTimeAction*()> make;
+    std::vector<State> want; // after each quarter of the reverse run
+};
+
+TEST_F(Actions, ReversedEaseInAndOutUseTheInverseRate) {
+    const EasedReverseCase cases[] = {
+        {"EaseIn rate 3 goes back at rate 1/3",
+         at(100, 0),
+         [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 3); },
+         {at(37.0039f, 0), at(20.6299f, 0), at(9.1439f, 0), at(0, 0)}},
+        {"EaseOut rate 2 goes back at rate 1/2",
+         scaled(4, 4),
+         [] { return EaseOut::create(ScaleBy::create(1, 4), 2); },
+         {scaled(3.8125f, 3.8125f), scaled(3.25f, 3.25f), scaled(2.3125f, 2.3125f), {}}},
+        {"eased parts of a sequence, each at its inverse rate",
+         {0, -20, 1, 1, 90},
+         [] {
+             return Sequence::create(EaseIn::create(MoveBy::create(0.5f, Vec2(0, -20)), 0.8f),
+                                     EaseOut::create(RotateBy::create(0.5f, 90), 0.2f));
+         },
+         {{0, -20, 1, 1, 11.6504f}, {0, -20, 1, 1, 0}, {0, -11.591f, 1, 1, 0}, {}}},
+    };
+    for (const EasedReverseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* node = addNode(c.start);
+        FiniteTimeAction* backward = c.make()->reverse();
+        ASSERT_NE(backward, nullptr);
+        node->runAction(backward);
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            SCOPED_TRACE("quarter " + std::to_string(i + 1));
+            frame(0.25f);
+            expectState(c.want[i], stateOf(node));
         }
         scene_->removeAllChildren();
     }
@@ -512,8 +548,8 @@ TEST_F(Actions, PausedOffStageAndRemovedByCleanup) {
 }
 
 TEST_F(Actions, FadesLeaveChildrenAlone) {
-    Node* parent = addNode();
-    Node* child = Node::create();
+    Sprite* parent = addNode();
+    Sprite* child = Sprite::create();
     child->setOpacity(200);
     parent->addChild(child);
     parent->runAction(FadeTo::create(1, 30));

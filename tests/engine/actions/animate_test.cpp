@@ -120,6 +120,30 @@ TEST_F(AnimateTest, GivenDurationSpreadsTheFrames) {
               (std::vector<std::string>{"0", "1", "2", "3", "4", "-"}));
 }
 
+TEST_F(AnimateTest, EachFrameComesOnTheStepThatReachesItsStart) {
+    struct Case {
+        const char* name;
+        int frames;
+        float delay, dt;
+        int steps;
+        std::vector<std::string> changes; // "step:frame" for each frame put on the sprite
+    };
+    const Case cases[] = {
+        {"quarter seconds at 1/60", 4, 0.25f, 1.0f / 60, 61, {"15:1", "30:2", "45:3", "60:own"}},
+        {"0.18 s frames at 1/60", 3, 0.18f, 1.0f / 60, 34, {"11:1", "22:2", "33:own"}},
+        {"0.1 s frames at 0.1 s", 3, 0.1f, 0.1f, 4, {"1:1", "2:2", "3:own"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> seen =
+            run(Animate::create(animation(c.frames, c.delay, true)), c.steps, c.dt);
+        std::vector<std::string> changes;
+        for (std::size_t step = 1; step < seen.size(); ++step)
+            if (seen[step] != "-") changes.push_back(std::to_string(step) + ":" + seen[step]);
+        EXPECT_EQ(changes, c.changes);
+    }
+}
+
 TEST_F(AnimateTest, RepeatsForeverRestoringAtEachCycleEnd) {
     auto* repeat = engine::RepeatForever::create(Animate::create(animation(3, 0.5f, true)));
     EXPECT_EQ(run(repeat, 7, 0.5f),

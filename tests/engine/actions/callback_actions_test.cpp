@@ -158,6 +158,45 @@ TEST_F(CallbackActions, FireOnTheFrameTheirTimeIsReached) {
          3,
          {1}},
         {"from a copy", [delayed](Counter* c) { return delayed(0.5f, c)->clone(); }, 0.25f, 3, {2}},
+        // At the real frame rate the steps' sum reaches the wait a rounding
+        // short or over; either way the call comes on that frame.
+        {"1 s at 1/60", [delayed](Counter* c) { return delayed(1, c); }, 1.0f / 60, 61, {60}},
+        {"2 s at 1/60", [delayed](Counter* c) { return delayed(2, c); }, 1.0f / 60, 121, {120}},
+        {"0.18 s at 1/60",
+         [delayed](Counter* c) { return delayed(0.18f, c); },
+         1.0f / 60,
+         12,
+         {11}},
+        {"0.3 s after three 0.1 s frames",
+         [delayed](Counter* c) { return delayed(0.3f, c); },
+         0.1f,
+         4,
+         {3}},
+        {"sequence hand-overs at 1/60",
+         [call](Counter* c) {
+             return Sequence::create({DelayTime::create(0.5f), call(c), DelayTime::create(0.18f),
+                                      call(c), DelayTime::create(1.32f), call(c)});
+         },
+         1.0f / 60,
+         121,
+         {30, 41, 120}},
+        {"repeat at 1/60",
+         [delayed](Counter* c) { return Repeat::create(delayed(0.18f, c), 3); },
+         1.0f / 60,
+         34,
+         {11, 22, 33}},
+        {"repeat forever at 1/60",
+         [delayed](Counter* c) { return RepeatForever::create(delayed(1, c)); },
+         1.0f / 60,
+         180,
+         {60, 120, 180}},
+        {"inside a spawn at 1/60",
+         [delayed](Counter* c) {
+             return Spawn::create(MoveBy::create(2, Vec2(10, 0)), delayed(1, c));
+         },
+         1.0f / 60,
+         120,
+         {60}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);

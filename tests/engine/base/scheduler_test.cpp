@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,6 +97,11 @@ TEST_F(SchedulerTest, IntervalSelectorFiresOnceItsIntervalHasAccumulated) {
         {"exactly on the interval", 1, 0.25f, 8, {4, 8}, 1},
         {"the remainder is dropped", 0.3f, 0.2f, 6, {2, 4, 6}, 0.4f},
         {"at most once per frame", 0.1f, 1, 3, {1, 2, 3}, 1},
+        // Sixty float sixtieths sum to 1 s only within a rounding.
+        {"1 s at 1/60", 1, 1.0f / 60, 120, {60, 120}, 1},
+        {"2 s at 1/60", 2, 1.0f / 60, 240, {120, 240}, 2},
+        {"0.18 s at 1/60", 0.18f, 1.0f / 60, 22, {11, 22}, 11.0f / 60},
+        {"three 0.1 s frames make 0.3 s", 0.3f, 0.1f, 6, {3, 6}, 0.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,9 +123,37 @@ TEST_F(SchedulerTest, ScheduledDuringAFrameFirstRunsInTheNext) {
     node->schedule(schedule_selector(Ticker::tick));
     frames(3, 0.1f);
     EXPECT_EQ(order(node->fires),
-              (std::vector<std::string>{"1 tick", "2 tick", "2 other", "2 update", "3 tick",
-                                        "3 other", "3 update"}));
+              (std::vector<std::string>{"1 tick", "2 update", "2 tick", "2 other", "3 update",
+                                        "3 tick", "3 other"}));
 }
+
+// Every per-frame update of the frame runs before the first interval
+// selector, whatever the order they were scheduled in.
+TEST_F(SchedulerTest, UpdatesRunBeforeTimers) {
+    std::vector<std::string> log;
+    Ticker* a = fresh();
+    Ticker* b = fresh();
+    a->onTick = [&log] { log.push_back("a tick"); };
+    a->onUpdate = [&log] { log.push_back("a update"); };
+    b->onOther = [&log] { log.push_back("b other"); };
+    b->onUpdate = [&log] { log.push_back("b update"); };
+    a->schedule(schedule_selector(Ticker::tick));
+    b->scheduleUpdate();
+    b->schedule(schedule_selector(Ticker::other));
+    a->scheduleUpdate();
+    frames(2, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b update", "a update", "a tick", "b other",
+                                             "b update", "a update", "a tick", "b other"}));
+}
+
+// Only a node has a per-frame update, so nothing else can be scheduled for one.
+template <class Target, class = void> struct CanScheduleUpdate : std::false_type {};
+template <class Target>
+struct CanScheduleUpdate<Target,
+                         std::void_t<decltype(std::declval<engine::Scheduler&>().scheduleUpdate(
+                             std::declval<Target*>(), false))>> : std::true_type {};
+static_assert(CanScheduleUpdate<engine::Node>::value, "a node has an update");
+static_assert(!CanScheduleUpdate<engine::Ref>::value, "a plain reference has none");
 
 // "other" makes the change while the frame runs tick, other, third.
 TEST_F(SchedulerTest, SelectorMayUnscheduleWhileTheFrameRuns) {

@@ -2,9 +2,14 @@
 // and a change made during a dispatch do to the others.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
+#include "tests/support/Stage.h"
 #include "tests/support/TouchInput.h"
+#include "tests/support/TouchRegistrations.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +324,108 @@ TEST_F(TouchDispatch, StandardRegistrationsReceiveSetsOfFingers) {
     sendTouches(TouchPhase::End, {{1, 10, 10}, {2, 70, 70}, {3, 0, 0}}); // 3 never began
     EXPECT_EQ(g_log, (std::vector<std::string>{"t began 1", "t began 2", "s began 1,2", "s moved 2",
                                                "s ended 1,2"}));
+}
+
+// The listing, in the order a touch asks: before any dispatch, and read by
+// a handler while its dispatch holds an addition and a removal.
+TEST_F(TouchDispatch, ListingShowsRegistrationsInDispatchOrder) {
+    using Listed = engine::TouchDispatcher::RegisteredDelegate;
+    auto names = [this](const std::vector<Listed>& listing) {
+        std::vector<std::string> lines;
+        for (const Listed& l : listing)
+            for (const auto& [name, p] : probes_)
+                if (p == l.delegate)
+                    lines.push_back(name + " " + std::to_string(l.priority) +
+                                    (l.targeted ? " targeted" : " standard") +
+                                    (l.swallows ? " swallows" : ""));
+        return lines;
+    };
+    add({"map", false, 0});
+    add({"menu", true, -128, true});
+    add({"guide", true, -201, true});
+    add({"row", true, -129});
+    Probe* dialog = add({"dialog", true, -128, true});
+    EXPECT_EQ(names(dispatcher()->registeredDelegates()),
+              (std::vector<std::string>{"guide -201 targeted swallows", "row -129 targeted",
+                                        "dialog -128 targeted swallows",
+                                        "menu -128 targeted swallows", "map 0 standard"}));
+
+    probes_["panel"] = makeProbe("panel");
+    std::vector<Listed> during;
+    dialog->onBegan = [&](Touch*) {
+        dispatcher()->removeDelegate(probe("row"));
+        dispatcher()->addTargetedDelegate(probe("panel"), -128, true);
+        during = dispatcher()->registeredDelegates();
+    };
+    sendTouches(TouchPhase::Begin, {{1, 10, 10}});
+    EXPECT_EQ(names(during), (std::vector<std::string>{
+                                 "guide -201 targeted swallows", "panel -128 targeted swallows",
+                                 "dialog -128 targeted swallows", "menu -128 targeted swallows",
+                                 "map 0 standard"}));
+    EXPECT_EQ(names(dispatcher()->registeredDelegates()), names(during)) << "after the dispatch";
+    sendTouches(TouchPhase::Cancel, {{1, 10, 10}});
+}
+
+TEST(TouchRegistrationLines, NameTheNodesOnStage) {
+    testsupport::Stage stage;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    engine::Menu* menu = engine::Menu::create();
+    scene->addChild(menu);
+    stage.runScene(scene);
+    EXPECT_EQ(testsupport::touchRegistrationLines(),
+              (std::vector<std::string>{"Menu -128 targeted swallows", "Layer 0 standard"}));
+    EXPECT_EQ(testsupport::nodesRegisteredAt(-128), (std::vector<engine::Node*>{menu}));
+    EXPECT_TRUE(testsupport::nodesRegisteredAt(-201).empty());
+}
+
+// A handler that gives the view up while the view hands it a touch: the old
+// view still answers until the hand-over returns (ASan checks the uses), and
+// touches go on through whatever view the director has afterwards.
+TEST_F(TouchDispatch, ViewGivenUpDuringInputLivesUntilTheDispatchReturns) {
+    struct Case {
+        const char* name;
+        std::function<void()> giveUp;
+        bool viewAfter;
+    };
+    const Case cases[] = {
+        {"replaced", [] { engine::Director::getInstance()->setOpenGLView(new engine::GLView()); },
+         true},
+        {"director reset", [] { engine::Director::getInstance()->reset(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        auto* old = new engine::GLView();
+        old->setFrameSize(480, 320);
+        engine::Director::getInstance()->setOpenGLView(old);
+        Probe* a = add({"a", true, 0});
+        a->claims = [](Touch*) { return true; };
+        engine::Size seen;
+        a->onBegan = [&](Touch* t) {
+            c.giveUp();
+            seen = old->getFrameSize();
+            EXPECT_EQ(t->getID(), 1);
+        };
+        add({"b", true, 1})->claims = [](Touch*) { return true; };
+        int id = 1;
+        float x = 10, y = 10;
+        old->handleTouchesBegin(1, &id, &x, &y);
+        EXPECT_EQ(seen, engine::Size(480, 320));
+        engine::GLView* now = engine::Director::getInstance()->getOpenGLView();
+        EXPECT_NE(now, old);
+        EXPECT_EQ(now != nullptr, c.viewAfter);
+        // The next touch arrives through the director's view, a new one if need be.
+        g_log.clear();
+        dispatcher()->removeAllDelegates();
+        add({"n", true, 0});
+        sendTouches(TouchPhase::Begin, {{2, 10, 10}});
+        sendTouches(TouchPhase::End, {{2, 10, 10}});
+        EXPECT_EQ(g_log, (std::vector<std::string>{"n began 2"}));
+        dispatcher()->removeAllDelegates();
+    }
 }
 
 TEST_F(TouchDispatch, TouchLocationsAreInDesignSpaceFromTheBottomLeft) {

@@ -44,6 +44,13 @@ TEST(TextMetric, CharacterBoundaries) {
          "\x80"
          "b",
          2, 1},
+        // Sequences of the right shape that are no character count byte by byte.
+        {"overlong three-byte slash", "\xE0\x80\xAF", 3, 1},
+        {"overlong four-byte", "\xF0\x8F\xBF\xBF", 4, 1},
+        {"surrogate", "\xED\xA0\x80", 3, 1},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 4, 1},
+        {"highest character", "\xF4\x8F\xBF\xBF", 1, 4},
+        {"last before the surrogates", "\xED\x9F\xBF", 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // The director's frame: deferred scene replacement, pause, and the order of
-// scheduler, actions, drawing and pool drain.
+// per-frame updates, timers, actions, drawing and pool drain.
+#include "engine/actions/Action.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Director.h"
@@ -62,6 +63,32 @@ public:
     engine::Scene* before = nullptr;
 };
 
+// Logs its part of the frame: its update, its timer, and what its update
+// leaves in the pool.
+class Worker : public engine::Layer {
+public:
+    ENGINE_CREATE_FUNC(Worker)
+    class Leftover : public engine::Ref {
+    public:
+        ~Leftover() override { g_log.push_back("pool"); }
+    };
+    void update(float) override {
+        g_log.push_back("update");
+        (new Leftover())->autorelease();
+    }
+    void timer(float) { g_log.push_back("timer"); }
+};
+
+class LoggedAction : public engine::ActionInterval {
+public:
+    LoggedAction() : ActionInterval(100) {}
+    void step(float dt) override {
+        g_log.push_back("action");
+        ActionInterval::step(dt);
+    }
+    LoggedAction* clone() const override { return new LoggedAction(); }
+};
+
 class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
@@ -122,6 +149,25 @@ TEST_F(DirectorTest, PauseStopsTimersButNotDrawing) {
     director()->resume();
     director()->mainLoop(0.1f);
     EXPECT_EQ(g_log, (std::vector<std::string>{"a draw", "later", "a draw"}));
+}
+
+TEST_F(DirectorTest, FrameRunsUpdatesTimersActionsDrawingThenThePool) {
+    auto* a = LoggedScene::make("a");
+    director()->runWithScene(a);
+    director()->mainLoop(0);
+    // Scheduled before the update, on another node: it still runs after it.
+    auto* early = Worker::create();
+    auto* late = Worker::create();
+    a->addChild(early);
+    a->addChild(late);
+    early->schedule(schedule_selector(Worker::timer));
+    late->scheduleUpdate();
+    auto* action = new LoggedAction();
+    late->runAction(action);
+    action->release();
+    g_log.clear();
+    director()->mainLoop(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"update", "timer", "action", "a draw", "pool"}));
 }
 
 } // namespace

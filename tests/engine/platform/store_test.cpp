@@ -1,5 +1,8 @@
-// The key-value store: typed values, flush as the only way to the file, a
-// process killed before it flushes, and files that cannot be used.
+// The key-value store: typed values, the ways to the file (flush, the end of
+// a frame, the background, exit), a process killed before any of them, and
+// files that cannot be used.
+#include "engine/platform/Application.h"
+#include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ProtectedStorage.h"
 #include "engine/platform/UserDefault.h"
@@ -11,6 +14,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -235,6 +239,79 @@ TEST_F(StoreTest, ProcessKilledBetweenSetAndFlushLeavesTheFlushedState) {
         EXPECT_EQ(store->getStringForKey("c", "absent"), "absent");
     }
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// The application object as the engine sees it; nothing of the game.
+struct IdleApplication : engine::Application {
+    bool launch() override { return true; }
+};
+
+// What happens between setting a value without a flush and the SIGKILL of
+// the child, and whether the value reads back in the next process.
+TEST_F(StoreTest, AValueSetIsOnFileOnceItsFrameEnds) {
+    const struct {
+        const char* name;
+        void (*then)();
+        bool kept;
+    } cases[] = {
+        {"its frame ends", [] { engine::Director::getInstance()->mainLoop(1.0f / 60); }, true},
+        {"the application goes to the background",
+         [] {
+             IdleApplication app;
+             app.enterBackground();
+         },
+         true},
+        {"the process exits", [] { std::exit(0); }, true},
+        {"killed before its frame ends", [] {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::purge();
+        std::remove(UserDefault::filePath().c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefault* store = UserDefault::getInstance();
+            store->setIntegerForKey("a", 1);
+            store->flush();
+            store->setIntegerForKey("a", 2);
+            store->setStringForKey("b", "set");
+            c.then();
+            raise(SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                    (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+            << "child status " << status;
+        UserDefault* store = UserDefault::getInstance();
+        EXPECT_EQ(store->getIntegerForKey("a"), c.kept ? 2 : 1);
+        EXPECT_EQ(store->getStringForKey("b", "absent"), c.kept ? "set" : "absent");
+    }
+}
+
+// Another connection holds the file's write lock for a few frames.
+TEST_F(StoreTest, ACommitThatFailsKeepsItsValuesPendingForALaterFrame) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("a", 1);
+    store->flush();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(UserDefault::filePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->setIntegerForKey("a", 2);
+    const unsigned flushes = UserDefault::flushCount();
+    for (int i = 0; i < 3; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(store->getIntegerForKey("a"), 2);
+    // Tried every frame, logged once.
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(UserDefault::flushCount(), flushes);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(reopen()->getIntegerForKey("a"), 2);
 }
 
 TEST_F(StoreTest, PurgeDropsUnflushedValuesAndReopenShowsTheLastFlush) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,36 @@ TEST_F(ImageTest, RefusesWhatIsNoCompletePicture) {
     EXPECT_FALSE(Image::create()->initWithImageData(nullptr, 10));
     // Every pixel is there when only the end marker is missing.
     EXPECT_TRUE(decode(good.substr(0, good.size() - 12)));
+}
+
+// Resident memory in kB: now, and at its peak since the peak was last reset.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// The 1 x 1 file with its header rewritten: a few dozen bytes that claim a
+// picture of up to a gigabyte.
+TEST_F(ImageTest, AForgedHeaderCostsNoMoreThanItsFile) {
+    const struct {
+        const char* name;
+        uint32_t side;
+    } cases[] = {
+        {"16384 x 16384: beyond the pixel cap", 16384},
+        {"4096 x 4096: within the caps, its rows missing", 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string forged = withDimensions(c.side, c.side);
+        ASSERT_LT(forged.size(), 100u);
+        std::ofstream("/proc/self/clear_refs") << "5"; // resets the peak
+        const long before = statusKb("VmRSS:");
+        ASSERT_GT(before, 0);
+        EXPECT_FALSE(decode(forged));
+        EXPECT_LT(statusKb("VmHWM:") - before, 8 * 1024);
+    }
 }
 
 TEST_F(ImageTest, RefusesMissingAndBrokenFiles) {

@@ -43,6 +43,13 @@ protected:
     // A 64 × 32 texture and a sheet in a fresh package directory.
     std::string writeSheet(const std::string& plistName, int format, const std::string& frameDicts,
                            const std::string& textureKeys, const std::string& textureFile) {
+        return writeSheet(plistName, "<integer>" + std::to_string(format) + "</integer>",
+                          frameDicts, textureKeys, textureFile);
+    }
+    // formatValue: the property-list value element of "format".
+    std::string writeSheet(const std::string& plistName, const std::string& formatValue,
+                           const std::string& frameDicts, const std::string& textureKeys,
+                           const std::string& textureFile) {
         files()->setPackageDirectory(dir_.path());
         if (!textureFile.empty())
             dir_.write(textureFile,
@@ -50,8 +57,8 @@ protected:
         std::ostringstream plist;
         plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
               << "<key>frames</key><dict>" << frameDicts << "</dict>"
-              << "<key>metadata</key><dict><key>format</key><integer>" << format << "</integer>"
-              << textureKeys << "</dict></dict></plist>";
+              << "<key>metadata</key><dict><key>format</key>" << formatValue << textureKeys
+              << "</dict></dict></plist>";
         return dir_.write(plistName, plist.str());
     }
 
@@ -206,6 +213,12 @@ TEST_F(SpriteFrameTest, RefusesBrokenSheetsAndSkipsBrokenFrames) {
     EXPECT_FALSE(frames()->addSpriteFramesWithFile("notex.plist"));
     writeSheet("future.plist", 7, good, texture, "tex.png");
     EXPECT_FALSE(frames()->addSpriteFramesWithFile("future.plist"));
+    // Numbers far outside int are unknown formats too, not a cast out of range.
+    for (const char* far : {"<real>1e30</real>", "<real>-3e9</real>"}) {
+        SCOPED_TRACE(far);
+        writeSheet("far.plist", far, good, texture, "tex.png");
+        EXPECT_FALSE(frames()->addSpriteFramesWithFile("far.plist"));
+    }
     dir_.write("garbage.plist", "<plist><dict><key>frames</key><dict><key>");
     EXPECT_FALSE(frames()->addSpriteFramesWithFile("garbage.plist"));
     dir_.write("empty.plist", "");
