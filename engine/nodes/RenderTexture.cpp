@@ -140,10 +140,6 @@ void RenderTexture::recordDraw(const Node* node) {
     drawn.push_back({node->typeName(), node->getTag()});
 }
 
-} // namespace engine
-
-namespace engine {
-
 render::DrawList& RenderTexture::contentsForDrawing() {
     if (contents_.use_count() > 1) contents_ = std::make_shared<render::DrawList>(*contents_);
     return *contents_;

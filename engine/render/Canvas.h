@@ -15,7 +15,7 @@ class Canvas {
 public:
     Canvas() = default;
     Canvas(int width, int height, const Color4B& fill);
-    // Rows top to bottom, 4 bytes a pixel; null for a too small buffer.
+    // Rows top to bottom, 4 bytes a pixel; an empty canvas for a buffer too small.
     static Canvas fromPixels(int width, int height, std::vector<uint8_t> rgba);
 
     int width() const { return width_; }

@@ -21,6 +21,8 @@ namespace render {
 
 namespace {
 
+using Ops = std::vector<DrawOp>;
+
 // Where a node's draw lands: its transform into the pass's space and the
 // scissor box on at the time.
 struct Placing {
@@ -81,7 +83,7 @@ void showTexture(DrawOp& op, const Sprite& sprite, Texture2D* texture) {
         op.renderTarget = target->getContents();
 }
 
-void addSprite(DrawList& list, const Placing& at, const Sprite& sprite) {
+void addSprite(Ops& list, const Placing& at, const Sprite& sprite) {
     Texture2D* texture = sprite.getTexture();
     if (!texture) return;
     DrawOp op = placed(at);
@@ -89,20 +91,20 @@ void addSprite(DrawList& list, const Placing& at, const Sprite& sprite) {
     Rgba rgba = rgbaOf(sprite);
     op.colour = tint(rgba.colour, rgba.opacity, sprite.isOpacityModifyRGB());
     op.blend = sprite.getBlendFunc();
-    list.add(std::move(op));
+    list.push_back(std::move(op));
 }
 
-void addLayerColor(DrawList& list, const Placing& at, const LayerColor& layer) {
+void addLayerColor(Ops& list, const Placing& at, const LayerColor& layer) {
     DrawOp op = placed(at);
     const Size& size = layer.getContentSize();
     op.quad = Rect(0, 0, size.width, size.height);
     Rgba rgba = rgbaOf(layer);
     op.colour = tint(rgba.colour, rgba.opacity, false);
     op.blend = layer.getBlendFunc();
-    list.add(std::move(op));
+    list.push_back(std::move(op));
 }
 
-void addLabel(DrawList& list, const Placing& at, const LabelTTF& label) {
+void addLabel(Ops& list, const Placing& at, const LabelTTF& label) {
     if (label.getLines().empty()) return;
     auto text = std::make_shared<TextBlock>();
     text->fontName = label.getFontName();
@@ -117,10 +119,10 @@ void addLabel(DrawList& list, const Placing& at, const LabelTTF& label) {
     // Text pictures are premultiplied white, tinted by the label's colour.
     op.colour = tint(label.getShownColor(), rgbaOf(label).opacity, true);
     op.blend = {blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
-    list.add(std::move(op));
+    list.push_back(std::move(op));
 }
 
-void addAtlasLabel(DrawList& list, const Placing& at, const LabelAtlas& label) {
+void addAtlasLabel(Ops& list, const Placing& at, const LabelAtlas& label) {
     Texture2D* texture = label.getTexture();
     if (!texture) return;
     Rgba rgba = rgbaOf(label);
@@ -136,11 +138,11 @@ void addAtlasLabel(DrawList& list, const Placing& at, const LabelAtlas& label) {
         op.nearest = !texture->isAntialiased();
         op.colour = tint(rgba.colour, rgba.opacity, texture->hasPremultipliedAlpha());
         op.blend = textureBlend(*texture);
-        list.add(std::move(op));
+        list.push_back(std::move(op));
     }
 }
 
-void addProgressTimer(DrawList& list, const Placing& at, const ProgressTimer& timer) {
+void addProgressTimer(Ops& list, const Placing& at, const ProgressTimer& timer) {
     const Sprite* sprite = timer.getSprite();
     Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
     if (!texture) return;
@@ -157,12 +159,12 @@ void addProgressTimer(DrawList& list, const Placing& at, const ProgressTimer& ti
     op.shape.midpoint = timer.getMidpoint();
     op.shape.barChangeRate = timer.getBarChangeRate();
     op.shape.reverse = timer.isReverseDirection();
-    list.add(std::move(op));
+    list.push_back(std::move(op));
 }
 
 // Each kind of node that shows something, most derived first where one
 // derives from another (a text field is a label, a list is a colour layer).
-void addNode(DrawList& list, const Placing& at, const Node& node) {
+void addNode(Ops& list, const Placing& at, const Node& node) {
     if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
         return addSprite(list, at, *sprite);
     if (const auto* layer = dynamic_cast<const LayerColor*>(&node))
@@ -217,11 +219,15 @@ void Recorder::VisitScope::leave() {
 void Recorder::draw(const Node& node) {
     if (!recording_) return;
     Pass& pass = passes().back();
-    DrawList* list = pass.frame;
-    if (pass.target) list = &pass.target->contentsForDrawing();
     Placing at{transformInPass(node, pass.root, pass.depth), Scissor::isEnabled(),
                Scissor::currentBox()};
-    addNode(*list, at, node);
+    Ops ops;
+    addNode(ops, at, node);
+    if (ops.empty()) return;
+    // Taken after the node's draws are made: a render texture's own picture
+    // drawn into it then shows what it held before, and no list holds itself.
+    DrawList* list = pass.target ? &pass.target->contentsForDrawing() : pass.frame;
+    for (DrawOp& op : ops) list->add(std::move(op));
 }
 
 void Recorder::beginTarget(RenderTexture* texture) {

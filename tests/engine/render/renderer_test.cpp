@@ -501,6 +501,14 @@ TEST_F(RendererTest, RenderTextureDrawnIntoEveryFrameStaysBoundedAndKeepsWhatWas
     EXPECT_EQ(describe(held.at(5, 5)), describe(kRed));
     EXPECT_EQ(describe(held.at(15, 5)), describe(kBlue));
 
+    // Its own picture drawn into it shows what it held before.
+    target->getSprite()->setPosition(15, 5);
+    target->begin();
+    target->getSprite()->visit();
+    target->end();
+    EXPECT_EQ(describe(engine::render::Renderer::drawRenderTexture(*target).at(5, 5)),
+              describe(kRed));
+
     // A picture taken before a clear keeps the old contents.
     auto before = target->getContents();
     target->clear(0, 1, 0, 1);
