@@ -355,12 +355,6 @@ TEST_F(RendererTest, MenuItemShowsTheImageOfItsState) {
     }
 }
 
-// Colour and opacity are read through the colour interface of the nodes that
-// bear them; until a kind bears it, it draws white and opaque.
-bool bearsColour(const engine::Node* node) {
-    return dynamic_cast<const engine::RGBAProtocol*>(node) != nullptr;
-}
-
 engine::Sprite* premultipliedWhite(int side) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(side * side * 4), 255);
     engine::Texture2D* texture = engine::Texture2D::createWithData(
@@ -406,8 +400,6 @@ TEST_F(RendererTest, ColourAndOpacityTintWhatIsDrawn) {
          [&] { return engine::LayerColor::create(Color4B(255, 255, 255, 64), 10, 10); },
          {64, 64, 64, 255}},
     };
-    engine::Sprite* probe = solidSprite(1, 1, kWhite);
-    if (!bearsColour(probe)) GTEST_SKIP() << "sprites do not bear colour yet";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Node* node = c.make();
@@ -422,8 +414,7 @@ TEST_F(RendererTest, ColourAndOpacityTintWhatIsDrawn) {
 
 TEST_F(RendererTest, LabelIsDrawnInItsColourAndChildrenKeepTheirOwnOpacity) {
     engine::LabelTTF* label = engine::LabelTTF::create("停车位", "Arial", 30);
-    if (!bearsColour(label)) GTEST_SKIP() << "labels do not bear colour yet";
-    dynamic_cast<engine::RGBAProtocol*>(label)->setColor({255, 0, 0});
+    label->setColor({255, 0, 0});
     label->setAnchorPoint(Vec2(0, 0));
     scene->addChild(label);
     engine::render::Canvas picture = stage.picture();
@@ -439,7 +430,7 @@ TEST_F(RendererTest, LabelIsDrawnInItsColourAndChildrenKeepTheirOwnOpacity) {
 
     // A faded parent leaves its child as opaque as it is.
     engine::Sprite* parent = solidSprite(10, 10, kBlue);
-    dynamic_cast<engine::RGBAProtocol*>(parent)->setOpacity(0);
+    parent->setOpacity(0);
     parent->addChild(solidSprite(10, 10, kGreen));
     parent->setPosition(200, 0);
     scene->addChild(parent);
