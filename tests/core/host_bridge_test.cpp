@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,6 +229,21 @@ struct PurchaseResult {
     bool ends; // the process ends with status 0
     int gold;  // the gold after the result (35 before; the payment is for 120)
 };
+
+TEST(HostBridge, PicturesOfTheRunGoIntoTheHostsFolder) {
+    testsupport::TempDir pictures;
+    const std::string folder = pictures.file("run");
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [&] {
+        jstring dir = env->NewStringUTF(folder.c_str());
+        Java_courier_host_CourierHost_setPictureFolder(env, hostClass, dir);
+        startRenderer(960, 640);
+        for (int i = 0; i < 30; ++i) frame(); // the scene's picture waits half a second
+        jstring name = env->NewStringUTF("main-menu");
+        Java_courier_host_CourierHost_picture(env, hostClass, name);
+    }));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/001-scene-TestController.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/002-main-menu.png"));
+}
 
 TEST(HostBridge, PurchaseResults) {
     const PurchaseResult cases[] = {
