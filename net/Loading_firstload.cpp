@@ -114,6 +114,7 @@ void takeOwnAccount() {
     Lib::uid = Lib::myUid;
     Lib::uName = Lib::jsonText(Lib::jsonUser, "username");
     myDb::setDb();
+    engine::log("first load: account %s saved", Lib::myUid.c_str());
 }
 
 // The HUD's head picture inside its frame, for Lib::HeadImg.
@@ -192,6 +193,7 @@ bool Loading::loginAnswer(const std::string& answer) {
     if (Lib::isF) {
         myDb::getDb();
         if (Lib::uid.empty()) {
+            engine::log("first load: no stored account, the guide will run");
             Lib::isGuid = true;
             myDb::setSoundBg(true);
             myDb::setSoundEffect(true);
@@ -202,6 +204,8 @@ bool Loading::loginAnswer(const std::string& answer) {
                 Lib::isGuid = false;
                 Lib::jxIndex = 100;
             }
+            engine::log("first load: stored account %s, guide %s", Lib::uid.c_str(),
+                        Lib::isGuid ? "to run" : "done");
             myDb::getSoundBg();
             myDb::getSoundEffect();
         }
