@@ -59,6 +59,10 @@ public:
     // Completes every courier of Lib::jsonIship from its row of the shop's
     // "shipshops"; a courier without a row stays as it is.
     static void fillCouriers();
+    // The documents of a city answer but its couriers, each replaced whole.
+    static void takeCity(const Json::Value& city);
+    // The shop's building times go into the city's map records.
+    static void takeBuildTimes();
 
     // Appends the kind's parameters to path, read from the game state now.
     // False when the request must not go out: its target is gone or a server

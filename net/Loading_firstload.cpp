@@ -81,21 +81,6 @@ int countWithState(const Json::Value& list, int state) {
     return n;
 }
 
-// The building times of the shop go into the map records: a later matching
-// row overwrites an earlier one.
-void takeBuildTimes() {
-    if (!Lib::jsonMapInfo.isArray()) return;
-    const Json::Value& rows = Lib::jsonMember(Lib::jsonShop, "buildshops");
-    for (Json::Value& object : Lib::jsonMapInfo) {
-        if (!object.isObject()) continue;
-        for (int i = 0; i < Lib::jsonSize(rows); ++i) {
-            const Json::Value& row = Lib::jsonElement(rows, i);
-            if (Lib::jsonMember(row, "objId") == Lib::jsonMember(object, "objId"))
-                object["maxTime"] = Lib::jsonMember(row, "times");
-        }
-    }
-}
-
 // The player's per-account values of the store, for the account now known.
 void readAccountValues() {
     myDb::getIsexp();
@@ -226,20 +211,7 @@ bool Loading::loginAnswer(const std::string& answer) {
     }
     if (!Lib::isFriend) readAccountValues();
 
-    Lib::jsonMapInfo = Lib::jsonMember(city, "mapinfo_user");
-    Lib::jsonMap0Info = Lib::jsonMember(city, "map0info_user");
-    Lib::jsonUser = Lib::jsonMember(city, "user");
-    Lib::jsonDock = Lib::jsonMember(city, "dock");
-    Lib::jsonScence = Lib::jsonMember(city, "scence");
-    Lib::jsonBig = Lib::jsonMember(city, "bag_user");
-    Lib::jsonFriend = Lib::jsonMember(city, "ifriends");
-    const Json::Value& robot = Lib::jsonElement(Lib::jsonMember(city, "ifriends_robot"), 0);
-    if (robot.isObject() && (Lib::jsonFriend.isArray() || Lib::jsonFriend.isNull()))
-        Lib::jsonFriend.append(robot);
-    Lib::jsonappParam = Lib::jsonMember(city, "appParam");
-    const Json::Value& route = Lib::jsonMember(city, "route");
-    if (Lib::jsonSize(route) >= 1) Lib::jsonRoute = route;
-
+    takeCity(city);
     initUser();
 
     if (kind == kKindGuest || kind == kKindRegister) takeOwnAccount();
@@ -316,6 +288,36 @@ void Loading::endFirstLoad() {
         if (map->courierLabel) map->courierLabel->setString(Lib::getStr(Lib::shipNum));
     }
     myDb::getJiang();
+}
+
+void Loading::takeCity(const Json::Value& city) {
+    Lib::jsonMapInfo = Lib::jsonMember(city, "mapinfo_user");
+    Lib::jsonMap0Info = Lib::jsonMember(city, "map0info_user");
+    Lib::jsonUser = Lib::jsonMember(city, "user");
+    Lib::jsonDock = Lib::jsonMember(city, "dock");
+    Lib::jsonScence = Lib::jsonMember(city, "scence");
+    Lib::jsonBig = Lib::jsonMember(city, "bag_user");
+    Lib::jsonFriend = Lib::jsonMember(city, "ifriends");
+    const Json::Value& robot = Lib::jsonElement(Lib::jsonMember(city, "ifriends_robot"), 0);
+    if (robot.isObject() && (Lib::jsonFriend.isArray() || Lib::jsonFriend.isNull()))
+        Lib::jsonFriend.append(robot);
+    Lib::jsonappParam = Lib::jsonMember(city, "appParam");
+    const Json::Value& route = Lib::jsonMember(city, "route");
+    if (Lib::jsonSize(route) >= 1) Lib::jsonRoute = route;
+}
+
+// A later matching row overwrites an earlier one.
+void Loading::takeBuildTimes() {
+    if (!Lib::jsonMapInfo.isArray()) return;
+    const Json::Value& rows = Lib::jsonMember(Lib::jsonShop, "buildshops");
+    for (Json::Value& object : Lib::jsonMapInfo) {
+        if (!object.isObject()) continue;
+        for (int i = 0; i < Lib::jsonSize(rows); ++i) {
+            const Json::Value& row = Lib::jsonElement(rows, i);
+            if (Lib::jsonMember(row, "objId") == Lib::jsonMember(object, "objId"))
+                object["maxTime"] = Lib::jsonMember(row, "times");
+        }
+    }
 }
 
 void Loading::sendStep(const std::string& path, bool idValid, int kind) {
