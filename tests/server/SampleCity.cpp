@@ -222,11 +222,21 @@ std::string SampleCity::registerName(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (name == "2") {
         const std::string id = std::to_string(nextId_++);
+        names_[id] = id;
         return cityFor(id, id);
     }
     if (!isLegalName(name)) return "erro";
     if (!takenNames_.insert(name).second) return "username is exist";
-    return cityFor(std::to_string(nextId_++), name);
+    const std::string id = std::to_string(nextId_++);
+    names_[id] = name;
+    return cityFor(id, name);
+}
+
+std::string SampleCity::nameOf(const std::string& uid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto known = names_.find(uid);
+    if (known != names_.end()) return known->second;
+    return uid == kUid ? kName : "friend";
 }
 
 std::string SampleCity::answer(const std::string& path) {
@@ -240,15 +250,17 @@ std::string SampleCity::answer(const std::string& path) {
             return "no user";
         }
         // Any id logs in to the fixture city.
-        const std::string uid = segment(parts, 2);
-        return cityFor(uid.empty() ? kUid : uid, uid == kUid || uid.empty() ? kName : "friend");
+        const std::string uid = segment(parts, 2).empty() ? kUid : segment(parts, 2);
+        return cityFor(uid, nameOf(uid));
     }
     if (head == "register") return registerName(segment(parts, 1));
     if (head == "registerFromGuest") {
         const std::string name = segment(parts, 2);
         if (!isLegalName(name)) return "erro";
         std::lock_guard<std::mutex> lock(mutex_);
-        return takenNames_.insert(name).second ? "ok" : "username is exist";
+        if (!takenNames_.insert(name).second) return "username is exist";
+        names_[segment(parts, 1)] = name;
+        return "ok";
     }
     const auto found = kAnswers.find(head);
     return found == kAnswers.end() ? "no" : found->second;
