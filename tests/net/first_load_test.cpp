@@ -572,6 +572,38 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     EXPECT_TRUE(log.contains("first load: city rebuilt in place"));
 }
 
+struct NoTitleCase {
+    const char* name;
+    Script loginAnswer;
+    bool firstStart; // the first start still counts as running
+    const char* text;
+};
+
+// With the title screen gone, the map tells what went wrong.
+TEST_F(FirstLoad, RefusalsAndFailuresWithoutTheTitleScreenShowOverTheMap) {
+    const NoTitleCase cases[] = {
+        {"refused visit", body("no user"), false, "用户名或密码错误！"},
+        {"failed load while the first start counts", dropped(), true, kNetworkFailure},
+    };
+    for (const NoTitleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.teardown();
+        server.clearScripts();
+        startTitle();
+        reachMap();
+        MyMap* map = MyMap::instance;
+        server.script("/login/", c.loginAnswer);
+        Lib::isF = c.firstStart;
+        map->lookFriend("10031", 1);
+        ASSERT_TRUE(stepUntilSettled());
+        EXPECT_EQ(MyMap::instance, map) << "the city on screen stays";
+        EXPECT_EQ(labelText(dialogOn(map)), c.text);
+        EXPECT_EQ(Message::state, 86);
+        EXPECT_FALSE(MyMap::isAntouch);
+        EXPECT_EQ(map->getChildByTag(2009), nullptr) << "the map's overlay is down";
+    }
+}
+
 struct AccountCase {
     const char* name;
     const char* path;
