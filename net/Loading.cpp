@@ -168,14 +168,18 @@ void Loading::update(float) {
 void Loading::failurePath(const std::string& answer) {
     const int kind = Lib::connState;
     const bool titleKind = kind == kKindLogin || kind == kKindGuest || kind == kKindRegister;
-    if (titleKind && Lib::isF) {
-        if (TestController* title = TestController::instance) {
-            if (kind == kKindLogin)
-                title->addYongHuZongXin();
-            else
-                title->addSubLayer(kPanelUserCentre);
-            Lib::addMessage(msgText[kTextNetworkFailure][Lib::langue], title, kDialogOverTitle);
-        }
+    TestController* title = TestController::instance;
+    if (titleKind && Lib::isF && title) {
+        if (kind == kKindLogin)
+            title->addYongHuZongXin();
+        else
+            title->addSubLayer(kPanelUserCentre);
+        Lib::addMessage(msgText[kTextNetworkFailure][Lib::langue], title, kDialogOverTitle);
+    } else if (titleKind && Lib::isF) {
+        // The title screen is gone already: the map tells instead.
+        if (MyMap::instance)
+            Lib::addMessage(msgText[kTextNetworkFailure][Lib::langue], MyMap::instance,
+                            kDialogOverMap);
     } else {
         if (kind == kKindLogin && !Lib::isFriend) Lib::scenceId = Lib::scenceIdQiehuan;
         if (connType == 1 && MyMap::instance)
@@ -192,8 +196,16 @@ void Loading::failurePath(const std::string& answer) {
     endRequest();
 }
 
-void Loading::dispatch(const std::string&) {
+void Loading::dispatch(const std::string& answer) {
     switch (Lib::connState) {
+    case 141: registerFromGuestAnswer(answer); break;
+    case 142:
+    case 143:
+    case 146: firstLoadAnswer(answer); break;
+    case 148: editHeadAnswer(answer); break;
+    case 150: upUserAnswer(answer); break;
+    case 151: upUser2Answer(answer); break;
+    case 230: userInfoAnswer(answer); break;
     // The answer handlers join this switch kind by kind; a kind without one
     // ends its request unapplied.
     default: endRequest(); break;

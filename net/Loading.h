@@ -54,6 +54,16 @@ public:
     // The per-frame step.
     void update(float dt) override;
 
+    // Copies the shown city's user record into the player values.
+    void initUser();
+    // Completes every courier of Lib::jsonIship from its row of the shop's
+    // "shipshops"; a courier without a row stays as it is.
+    static void fillCouriers();
+    // The documents of a city answer but its couriers, each replaced whole.
+    static void takeCity(const Json::Value& city);
+    // The shop's building times go into the city's map records.
+    static void takeBuildTimes();
+
     // Appends the kind's parameters to path, read from the game state now.
     // False when the request must not go out: its target is gone or a server
     // value failed the id check.
@@ -98,6 +108,26 @@ private:
     void closingBlock();
     // The first-step URL of a login or city load; false when there is none.
     bool loginUrl(std::string& url);
+
+    // --- First-load chain and account answers (net/Loading_firstload.cpp) ---
+    // Every answer of kinds 142, 143 and 146.
+    void firstLoadAnswer(const std::string& answer);
+    void refuseFirstLoad(const std::string& answer);
+    // The four steps; false when the answer does not parse, so that no next
+    // step goes out and the failure path ends the chain at the next frame.
+    bool loginAnswer(const std::string& answer);
+    void friendsAnswer();
+    bool shopAnswer(const std::string& answer);
+    void prizeAnswer(const std::string& answer);
+    void endFirstLoad();
+    // Sends the next step; a path whose user id failed the server-id check
+    // goes down the failure path instead.
+    void sendStep(const std::string& path, bool idValid, int kind);
+    void registerFromGuestAnswer(const std::string& answer);
+    void editHeadAnswer(const std::string& answer);
+    void upUserAnswer(const std::string& answer);
+    void upUser2Answer(const std::string& answer);
+    void userInfoAnswer(const std::string& answer);
 };
 
 // The login mode followed by "/" (for example "2/").

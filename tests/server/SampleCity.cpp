@@ -17,18 +17,20 @@ const char* const kCity = R"({
            "gold": 500, "sliver": 2000, "exp": 120, "lv": 3, "oil": 50, "ustone": 2, "vip": 0,
            "isGuest": 0},
   "mapinfo_user": [
-    {"id": 9001, "objId": 11, "type": 2, "state": 1, "lv": 1, "x": 120, "y": 80, "scal": 1, "times": 30, "maxTime": 120},
-    {"id": 9002, "objId": 12, "type": 2, "state": 2, "lv": 2, "x": 200, "y": 140, "scal": -1, "times": 0, "maxTime": 300},
-    {"id": 9003, "objId": -1, "type": -1, "state": -1, "lv": 0, "x": 300, "y": 90, "scal": 1, "times": 0, "maxTime": 0},
-    {"id": 301, "objId": 1, "type": 6, "state": 2, "lv": 1, "x": 60, "y": 200, "scal": 1, "times": 40, "maxTime": 600},
-    {"id": 302, "objId": 2, "type": 6, "state": 1, "lv": 1, "x": 110, "y": 230, "scal": 1, "times": 0, "maxTime": 0}
+    {"id": 9001, "objId": 1, "types": 4, "state": 1, "level": 1, "x": 120, "y": 80, "scal": 1,
+     "scenceId": 0, "times": 30000, "maxTime": 120000},
+    {"id": 9002, "objId": 2, "types": 4, "state": 2, "level": 2, "x": 200, "y": 140, "scal": 0,
+     "scenceId": 0, "times": 0, "maxTime": 300000},
+    {"id": 9003, "objId": -1, "types": -1, "state": -1, "level": 0, "x": 300, "y": 90, "scal": 0,
+     "scenceId": 0, "times": 0, "maxTime": 0}
   ],
   "map0info_user": [
-    {"id": 8001, "objId": 50, "type": 9, "state": 0, "x": 20, "y": 20, "scal": 1}
+    {"dockId": 301, "objId": 1, "types": 6, "x": 60, "y": 200, "scal": 0, "scenceId": 0},
+    {"dockId": 302, "objId": 1, "types": 6, "x": 110, "y": 230, "scal": 0, "scenceId": 0}
   ],
   "dock": [
-    {"id": 301, "dockId": 301, "state": 1, "objId": 1, "uid": 10023},
-    {"id": 302, "dockId": 302, "state": 1, "objId": 2, "uid": 10023}
+    {"id": 401, "dockId": 301, "state": 1, "objId": 1, "uid": 10023, "routeId": 701, "times": 0},
+    {"id": 402, "dockId": 302, "state": 1, "objId": 1, "uid": 10023, "routeId": -1, "times": 0}
   ],
   "scence": [
     {"id": 1, "scenceId": 0, "isLock": 0, "buidExp": 500},
@@ -67,8 +69,10 @@ const char* const kShop = R"({
      "passenger": 6, "oil": 3, "exp": 20, "income": 60, "shopType": 1}
   ],
   "buildshops": [
-    {"objId": 11, "name": "面包店", "price": 200, "buidExp": 20, "times": 120, "income": 15},
-    {"objId": 12, "name": "花店", "price": 400, "buidExp": 40, "times": 300, "income": 40}
+    {"objId": 1, "shopType": 4, "buildname": "面包店", "price": 200, "buidExp": 20, "times": 120,
+     "sliver": 15, "exp": 2, "lv": 1},
+    {"objId": 2, "shopType": 4, "buildname": "花店", "price": 400, "buidExp": 40, "times": 300,
+     "sliver": 40, "exp": 5, "lv": 2}
   ],
   "stuffs": [
     {"objId": -100, "name": "VIP卡", "price": 50, "moneyType": 0},
@@ -205,6 +209,8 @@ std::string SampleCity::cityFor(const std::string& uid, const std::string& name)
     Json::Value city = parse(kCity);
     city["user"]["uid"] = uid;
     city["user"]["username"] = name;
+    // Only the account that logs in by name has a password the server knows.
+    if (uid == kUid) city["user"]["passwd"] = kPassword;
     return compact(city);
 }
 
@@ -216,11 +222,21 @@ std::string SampleCity::registerName(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (name == "2") {
         const std::string id = std::to_string(nextId_++);
+        names_[id] = id;
         return cityFor(id, id);
     }
     if (!isLegalName(name)) return "erro";
     if (!takenNames_.insert(name).second) return "username is exist";
-    return cityFor(std::to_string(nextId_++), name);
+    const std::string id = std::to_string(nextId_++);
+    names_[id] = name;
+    return cityFor(id, name);
+}
+
+std::string SampleCity::nameOf(const std::string& uid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto known = names_.find(uid);
+    if (known != names_.end()) return known->second;
+    return uid == kUid ? kName : "friend";
 }
 
 std::string SampleCity::answer(const std::string& path) {
@@ -234,15 +250,17 @@ std::string SampleCity::answer(const std::string& path) {
             return "no user";
         }
         // Any id logs in to the fixture city.
-        const std::string uid = segment(parts, 2);
-        return cityFor(uid.empty() ? kUid : uid, uid == kUid || uid.empty() ? kName : "friend");
+        const std::string uid = segment(parts, 2).empty() ? kUid : segment(parts, 2);
+        return cityFor(uid, nameOf(uid));
     }
     if (head == "register") return registerName(segment(parts, 1));
     if (head == "registerFromGuest") {
         const std::string name = segment(parts, 2);
         if (!isLegalName(name)) return "erro";
         std::lock_guard<std::mutex> lock(mutex_);
-        return takenNames_.insert(name).second ? "ok" : "username is exist";
+        if (!takenNames_.insert(name).second) return "username is exist";
+        names_[segment(parts, 1)] = name;
+        return "ok";
     }
     const auto found = kAnswers.find(head);
     return found == kAnswers.end() ? "no" : found->second;

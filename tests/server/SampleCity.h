@@ -4,6 +4,7 @@
 // registration and login.
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -31,10 +32,14 @@ public:
 
 private:
     std::string registerName(const std::string& name);
+    // The name an id registered under; the fixture's own, or "friend" for
+    // any other id.
+    std::string nameOf(const std::string& uid);
 
     std::mutex mutex_;
     int nextId_ = kFirstNewId;
     std::set<std::string> takenNames_{kName, "taken"};
+    std::map<std::string, std::string> names_;
 };
 
 } // namespace testserver
