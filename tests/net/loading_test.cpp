@@ -456,7 +456,9 @@ TEST_F(RequestCycle, SceneSwitchSendsTheFirstStepOfEachLoadForm) {
         EXPECT_TRUE(Loading::isConn) << c.name;
         EXPECT_EQ(Loading::shopState, c.kind) << c.name;
         ASSERT_TRUE(stepUntil([] { return !Loading::isConn; })) << c.name;
-        EXPECT_EQ(server.targets(), std::vector<std::string>{c.expected}) << c.name;
+        // The chain's later steps follow; the form shows in its first request.
+        ASSERT_FALSE(server.targets().empty()) << c.name;
+        EXPECT_EQ(server.targets().front(), c.expected) << c.name;
         // A visit remembers the player's own mode for the way home.
         if (std::string(c.name) == "visit_large_id") {
             EXPECT_EQ(Lib::isGusetTemp, "2");
