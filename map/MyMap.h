@@ -48,8 +48,6 @@ public:
     static void addUrl(const std::string& path, int kind, int type);
     static void addUntouch();
     static void removeUntouch();
-    // The loading layer that the pump is starting; none between frames.
-    static Loading* load;
 
     // City loads through the queue: the player's own city, another user's.
     void loginMy(int type);
