@@ -59,6 +59,16 @@ public:
     // value failed the id check.
     bool buildPath(std::string& path, int kind);
 
+    // A bought courier joins Lib::jsonIship, completed from its shop row.
+    static void buyShip(const std::string& answer);
+    // A bought item goes into the bag: row is its row in the shop's "stuffs",
+    // the answer its new id.
+    static void addBig(int row, const std::string& answer);
+    // Completes every courier of Lib::jsonIship from its row of the shop's
+    // "shipshops"; returns how many of the completed couriers are idle
+    // ("state" other than 1).
+    static int fillCouriers();
+
     // The library's percent-encoder for user texts.
     static std::string URLEncode(const std::string& text);
     // Server values that go into a URL path: decimal digits only, and a
@@ -88,12 +98,74 @@ private:
     void failWithoutWorker();
     void failurePath(const std::string& answer);
     void dispatch(const std::string& answer);
+
+    // --- Map answers (net/Loading_mapAnswers.cpp) ---
+    void answerUpdateRoute(const std::string& answer);
+    void answerCreateDock(const std::string& answer);
+    void answerCreateRoute(const std::string& answer);
+    void answerCancelRoute(const std::string& answer);
+    void answerBuyBuild(const std::string& answer);
+    void answerShipStart(const std::string& answer);
+    void answerRouteSpeedUp(const std::string& answer);
+    void answerShipIncome(const std::string& answer);
+    void answerBuildIncome(const std::string& answer);
+    void answerBuildEdit(const std::string& answer);
+    void answerBuildUp(const std::string& answer);
+    void answerProductionSpeedUp(const std::string& answer);
+    void answerBuildSale(const std::string& answer);
+    void answerDockSpeedUp(const std::string& answer);
+    void answerConstructionSpeedUp(const std::string& answer);
+
+    // --- Courier, shop and bag answers (net/Loading_courierAnswers.cpp) ---
+    void answerBuyCourier(const std::string& answer);
+    void answerPaintRouteCourier(const std::string& answer);
+    void answerPaintListCourier(const std::string& answer);
+    void answerUpgrade(const std::string& answer);
+    void answerSellCourier(const std::string& answer);
+    void answerBackgroundUpgrade(const std::string& answer);
+    void answerPaintDock(const std::string& answer);
+    void answerBuyItem(const std::string& answer);
+    void answerBuyFood(const std::string& answer);
+    void answerBuySilver(const std::string& answer);
+    void answerUnlockArea(const std::string& answer);
+    void answerUseItem(const std::string& answer);
+    void answerSellItem(const std::string& answer);
+    void answerExperienceTopUp(const std::string& answer);
+    void answerStoneTopUp(const std::string& answer);
+    void answerAutoUpgrade(const std::string& answer);
+
+    // --- Social answers (net/Loading_socialAnswers.cpp) ---
+    void answerDeleteFriend(const std::string& answer);
+    void answerRecommend(const std::string& answer);
+    void answerRequestList(const std::string& answer, bool fromPanel);
+    void answerApply(const std::string& answer);
+    void answerAgree(const std::string& answer);
+    void answerReject(const std::string& answer);
+    void answerSearch(const std::string& answer);
+    void answerSendMail(const std::string& answer);
+    void answerMailPoll(const std::string& answer);
+    void answerAskItem(const std::string& answer);
+    void answerGiveItem(const std::string& answer);
+    void answerDeleteMail(const std::string& answer);
+    void answerPrizes(const std::string& answer);
+    void answerDraw(const std::string& answer);
+    void answerReadMarks(const std::string& answer);
+    void answerDailyRankingFromMap(const std::string& answer);
+    void answerRanking(const std::string& answer, int kind);
+    void answerActivities(const std::string& answer);
+    void answerReward(const std::string& answer, int kind);
+    void answerGiftRefresh(const std::string& answer);
+    // A draw that was refused or failed: the lottery can be swung again.
+    static void drawRefused();
     // What a handler does to end the request.
     void endRequest();
     void commonTail();
     void closingBlock();
     // The first-step URL of a login or city load; false when there is none.
     bool loginUrl(std::string& url);
+
+    // The completed path of the request in flight.
+    std::string sentPath_;
 };
 
 // The login mode followed by "/" (for example "2/").
