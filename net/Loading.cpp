@@ -153,6 +153,10 @@ void Loading::update(float) {
         worker->release();
         worker = nullptr;
     }
+    applyAnswer(answer);
+}
+
+void Loading::applyAnswer(const std::string& answer) {
     if (answer == HttpWorker::kFailure)
         failurePath(answer);
     else

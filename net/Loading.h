@@ -53,6 +53,10 @@ public:
 
     // The per-frame step.
     void update(float dt) override;
+    // What the step does with the answer once the worker has been joined:
+    // the failure path or the handler of Lib::connState, then the end of the
+    // request cycle (which may remove the layer from its parent).
+    void applyAnswer(const std::string& answer);
 
     // Appends the kind's parameters to path, read from the game state now.
     // False when the request must not go out: its target is gone or a server
