@@ -53,6 +53,8 @@ public:
         scene->addChild(map);
         stage.runScene(scene);
         stage.stepFrames(1);
+        // The city build worked the stone limit out from the level.
+        Lib::ustone_max = 5;
 
         route = addObject(MySprite::TYPE_DOCK, 301);
         route->dockId = 301;

@@ -105,6 +105,7 @@ inline void prepareGame() {
     myShip::tempbuman1 = 0;
     myShip::tempbuman2 = 0;
     myDb::jiangCount = 0;
+    myDb::isExp = myDb::isSpeed = myDb::isIncome = false;
 
     Lib::jsonIship = preparedDocument(kPreparedCouriers);
     Lib::jsonShop = preparedDocument(kPreparedShop);
