@@ -82,7 +82,6 @@ void MyMap::nextJx0() {
 void MyMap::nextJx() {
     ++Lib::jxIndex;
     myDb::setJx(Lib::jxIndex);
-    Lib::isJxSHibai = false;
 }
 
 void MyMap::upJxValue(int step, int value) {
