@@ -439,6 +439,32 @@ TEST_F(CourierAnswers, PaintSaleAndUpgrades) {
     for (const Row& row : rows) run(row);
 }
 
+// Where only "no" refuses, any other text is taken as a confirmation.
+TEST_F(CourierAnswers, MalformedAnswersCountAsConfirmations) {
+    const char* const garbled = "\x01garbled";
+    const Row rows[] = {
+        {"paint_route_courier", 202, "/drawship/", 1, garbled, nullptr,
+         [](AnswerTest& t) { EXPECT_EQ(t.notices(), std::vector<std::string>{kPaintChanged}); }},
+        {"paint_listed_courier", 204, "/drawship/", 1, garbled, nullptr,
+         [](AnswerTest& t) { EXPECT_EQ(t.notices(), std::vector<std::string>{kPaintChanged}); }},
+        {"upgrade", 205, "/upgradeship/", 1, garbled, nullptr,
+         [](AnswerTest& t) { EXPECT_EQ(t.notices(), std::vector<std::string>{kUpgraded}); }},
+        {"sell_courier", 206, "/sellship/", 1, garbled, [](AnswerTest&) { Lib::select0 = 502; },
+         [](AnswerTest&) { EXPECT_EQ(Lib::jsonSize(Lib::jsonIship), 1); }},
+        {"paint_space", 209, "/drawdock/", 1, garbled,
+         [](AnswerTest& t) {
+             t.map->selItem = t.idle;
+             Lib::dGold = 5;
+         },
+         [](AnswerTest&) { EXPECT_EQ(Lib::goldAmount(), 495); }},
+        {"use_item", 221, "/usestuff/", 1, garbled, [](AnswerTest&) { Lib::select0 = 7; },
+         [](AnswerTest&) { EXPECT_TRUE(bagRow(7).isNull()); }},
+        {"sell_item", 222, "/sellstuff/", 1, garbled, [](AnswerTest&) { Lib::select1 = 8; },
+         [](AnswerTest&) { EXPECT_EQ(Lib::jsonInt(bagRow(8), "count"), 1); }},
+    };
+    for (const Row& row : rows) run(row);
+}
+
 TEST_F(CourierAnswers, BagItemsUsedAndSold) {
     const Row rows[] = {
         {"vip_card", 221, "/usestuff/", 1, "ok",

@@ -386,6 +386,33 @@ TEST_F(MapAnswers, SaleAndRoutes) {
     for (const Row& row : rows) run(row);
 }
 
+// Where only "no" refuses, any other text is taken as a confirmation.
+TEST_F(MapAnswers, MalformedAnswersCountAsConfirmations) {
+    const char* const garbled = "{garbled";
+    const Row rows[] = {
+        {"createdock", 159, "/createdock/", 0, garbled, 200,
+         [](AnswerTest&) { Lib::to_jsonDockBUild = entries(1); },
+         [](AnswerTest&) { EXPECT_EQ(Lib::jsonSize(Lib::to_jsonDockBUild), 0); }},
+        {"buybuild_gives_id_0", 163, "/buyBuild/10023/1/500/9003/11/2/2", 0, garbled, 200,
+         [](AnswerTest& t) {
+             t.map->pendingBuilds.push_back({9003, engine::RefPtr<MySprite>(t.building)});
+         },
+         [](AnswerTest& t) { EXPECT_EQ(t.building->idAuto, 0); }},
+        {"route_speed_up", 189, "/route_accelerate/", 1, garbled, 200,
+         [](AnswerTest&) { Lib::dGold = 30; },
+         [](AnswerTest&) { EXPECT_EQ(Lib::goldAmount(), 470); }},
+        {"sale", 195, "/build_sale/", 1, garbled, 200,
+         [](AnswerTest& t) { t.map->selItem = t.building; },
+         [](AnswerTest& t) { EXPECT_EQ(t.building->type, MySprite::TYPE_GROUND); }},
+        {"dock_speed_up", 196, "/dock_accelerate/", 1, garbled, 200,
+         [](AnswerTest& t) { t.map->selItem = t.idle; },
+         [](AnswerTest& t) { EXPECT_EQ(t.idle->state, MySprite::DOCK_IDLE); }},
+        {"cancel_route", 161, "/cancelRoute/10023/701/501", 1, garbled, 200, nullptr,
+         [](AnswerTest& t) { EXPECT_EQ(t.route->routeId, -1); }},
+    };
+    for (const Row& row : rows) run(row);
+}
+
 // Entries added while the batch was on its way wait for the next flush.
 TEST_F(MapAnswers, BatchEntriesAddedInFlightStay) {
     struct Case {

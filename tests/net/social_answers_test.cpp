@@ -505,6 +505,46 @@ TEST_F(SocialAnswers, RankingsAndActivities) {
     for (const Row& row : rows) run(row);
 }
 
+// Where only "no" refuses, any other text is taken as a confirmation; a
+// document that does not parse is stored as the reader left it (null).
+TEST_F(SocialAnswers, MalformedAnswersCountAsConfirmations) {
+    const char* const garbled = "[garbled";
+    const Row rows[] = {
+        {"delete_friend", 154, "/delfriend/", 1, garbled, [](AnswerTest& t) { openFriends(t); },
+         [](AnswerTest&) { EXPECT_EQ(Lib::jsonSize(Lib::jsonFriend), 1); }},
+        {"request_list_of_nobody", 168, "/msg_friend_recommend/", 1, garbled,
+         [](AnswerTest&) { pendingRequests(3); },
+         [](AnswerTest&) {
+             EXPECT_EQ(Lib::jsonSize(Lib::jsonMSGFriend), 0);
+             EXPECT_EQ(Lib::count_friend, 0);
+         }},
+        {"agree", 175, "/agree/10023/10041", 1, garbled, [](AnswerTest&) { pendingRequests(2); },
+         [](AnswerTest&) { EXPECT_EQ(Lib::jsonSize(Lib::jsonFriend), 3); }},
+        {"search", 177, "/search/", 1, garbled, nullptr,
+         [](AnswerTest&) { EXPECT_TRUE(Lib::jsonFindfriend.isNull()); }},
+        {"gift", 181, "/givestuff/", 1, garbled,
+         [](AnswerTest& t) {
+             openFriends(t);
+             Lib::dGold = 10;
+         },
+         [](AnswerTest&) { EXPECT_EQ(Lib::goldAmount(), 490); }},
+        {"draw", 227, "/getAward/", 1, garbled, hiddenLottery,
+         [](AnswerTest&) {
+             EXPECT_EQ(Lib::isJiangOk, 3);
+             EXPECT_TRUE(Lib::jsonJiangok.isNull());
+         }},
+        {"ranking", 237, "/itop/", 1, garbled, nullptr,
+         [](AnswerTest&) { EXPECT_TRUE(Lib::jsonTopLv.isNull()); }},
+        {"activity_reward_of_nothing", 244, "/giveactivity/", 1, garbled, nullptr,
+         [](AnswerTest&) {
+             EXPECT_TRUE(Lib::jsonBig.isNull());
+             EXPECT_EQ(Lib::goldAmount(), 0);
+             EXPECT_EQ(Lib::shipNum, 0);
+         }},
+    };
+    for (const Row& row : rows) run(row);
+}
+
 // Without a HUD (a map whose first frame built none) the answers still
 // change the state.
 TEST_F(SocialAnswers, AnswersWithoutHudChangeOnlyTheState) {
