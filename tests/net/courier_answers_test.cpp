@@ -281,6 +281,20 @@ TEST_F(CourierAnswers, PaintSaleAndUpgrades) {
              EXPECT_EQ(Lib::goldAmount(), 500);
              EXPECT_EQ(t.notices(), std::vector<std::string>{kPaintChanged});
          }},
+        {"paint_route_courier_of_a_space_gone", 202, "/drawship/", 1, "ok",
+         [](AnswerTest& t) {
+             t.map->selItem = nullptr;
+             Lib::select0 = 501;
+             Lib::select1 = 1;
+             Lib::dGold = 10;
+         },
+         [](AnswerTest& t) {
+             EXPECT_EQ(Lib::jsonInt(courier(501), "drawId"), 1);
+             EXPECT_EQ(Lib::goldAmount(), 490);
+             EXPECT_EQ(t.map->openPanel, nullptr);
+             EXPECT_TRUE(Lib::v_url.empty());
+             EXPECT_EQ(t.notices(), std::vector<std::string>{kPaintChanged});
+         }},
         {"paint_no", 202, "/drawship/", 1, "no", [](AnswerTest&) { Lib::select1 = 1; },
          [](AnswerTest& t) {
              EXPECT_EQ(t.route->drawId, 0);
@@ -388,6 +402,16 @@ TEST_F(CourierAnswers, PaintSaleAndUpgrades) {
              EXPECT_NE(myShip::instance->getChildByTag(myShip::kTagUpgradeDialog), nullptr);
              EXPECT_TRUE(Lib::isToshengji);
              EXPECT_TRUE(t.notices().empty());
+         }},
+        {"experience_top_up_with_the_panel_closed", 258, "/upgradeship/", 0, "ok",
+         [](AnswerTest&) {
+             Lib::jsonIndex = 1;
+             myShip::tempbuman1 = 30;
+         },
+         [](AnswerTest&) {
+             EXPECT_EQ(Lib::goldAmount(), 497);
+             EXPECT_EQ(Lib::jsonInt(courier(502), "exp_ship"), 30);
+             EXPECT_EQ(myShip::instance, nullptr);
          }},
         {"experience_top_up_refused", 258, "/upgradeship/", 0, "no",
          [](AnswerTest&) { myShip::tempbuman1 = 15; },

@@ -322,6 +322,21 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              EXPECT_EQ(Lib::jxIndex, 10);
              EXPECT_EQ(Lib::jsonSize(Lib::to_json), 0);
          }},
+        {"open_route_of_an_unknown_courier", 160, "/createroute/", 1,
+         R"({"id": 702, "shipId": 2, "sid": 999, "u_to": 10031, "lv": 1})",
+         [](AnswerTest& t) {
+             Lib::dockId = 302;
+             Lib::HeadImgTemp = "3";
+             t.idle->drawId = 5;
+             t.idle->shipExp = 7;
+         },
+         [](AnswerTest& t) {
+             EXPECT_EQ(t.idle->routeId, 702);
+             EXPECT_EQ(t.idle->drawId, 0);
+             EXPECT_EQ(t.idle->shipExp, 0);
+             EXPECT_EQ(courierState(501), 1);
+             EXPECT_EQ(courierState(502), 0);
+         }},
         {"open_route_malformed_is_taken_as_a_route", 160, "/createroute/", 1, "route?", 200,
          [](AnswerTest&) { Lib::HeadImgTemp = "3"; },
          [](AnswerTest& t) {
