@@ -323,7 +323,7 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              EXPECT_EQ(Lib::jsonSize(Lib::to_json), 0);
          }},
         {"open_route_of_an_unknown_courier", 160, "/createroute/", 1,
-         R"({"id": 702, "shipId": 2, "sid": 999, "u_to": 10031, "lv": 1})",
+         R"({"id": 702, "shipId": 2, "sid": 999, "u_to": 10031, "lv": 1})", 200,
          [](AnswerTest& t) {
              Lib::dockId = 302;
              Lib::HeadImgTemp = "3";
