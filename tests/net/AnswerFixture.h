@@ -10,6 +10,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ProtectedStorage.h"
+#include "engine/platform/UserDefault.h"
 #include "map/MyMap.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
@@ -38,6 +40,9 @@ public:
         setenv("COURIER_SERVER_URL", server.baseUrl().c_str(), 1);
         engine::FileUtils::getInstance()->setWritablePath(writable.path());
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
+        // The stores open again, in this test's directory.
+        engine::UserDefault::purge();
+        engine::ProtectedStorage::purge();
         freshMap();
     }
 
@@ -86,6 +91,8 @@ public:
         unsetenv("COURIER_SERVER_URL");
         engine::FileUtils::getInstance()->setWritablePath("");
         engine::FileUtils::getInstance()->setPackageDirectory("");
+        engine::UserDefault::purge();
+        engine::ProtectedStorage::purge();
         testsupport::prepareGame();
     }
 
