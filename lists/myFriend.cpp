@@ -1,4 +1,4 @@
-// The friends panel's frame and its head-picture chooser view.
+// The friends panel's frame, its list views and its head-picture chooser.
 #include "lists/myFriend.h"
 
 #include "core/Lib.h"
@@ -50,7 +50,53 @@ myFriend::~myFriend() {
 }
 
 void myFriend::addItem() {
-    if (Lib::state == kViewHeadChooser) buildHeadChooser();
+    if (Lib::state == kViewHeadChooser)
+        buildHeadChooser();
+    else
+        buildList();
+}
+
+void myFriend::showView(int view) {
+    Lib::state = view;
+    removeChildByTag(kTagList);
+    buildList();
+}
+
+void myFriend::delFriend() { showView(kViewFriends); }
+void myFriend::addRecommend() { showView(kViewRecommend); }
+void myFriend::addMsgFriend() { showView(kViewRequests); }
+void myFriend::addFindFriend() { showView(kViewSearch); }
+void myFriend::addBig() { showView(kViewBag); }
+void myFriend::addDuanxin() { showView(kViewMailbox); }
+
+void myFriend::buildList() {
+    struct View {
+        int view;
+        const Json::Value* doc;
+    };
+    static const View kViews[] = {
+        {kViewFriends, &Lib::jsonFriend},
+        {kViewRecommend, &Lib::jsonRecommend},
+        {kViewRequests, &Lib::jsonMSGFriend},
+        {kViewSearch, &Lib::jsonFindfriend},
+        {kViewBag, &Lib::jsonBig},
+        {kViewMailbox, &Lib::jsonMessage},
+    };
+    const Json::Value* doc = nullptr;
+    for (const View& v : kViews)
+        if (v.view == Lib::state) doc = v.doc;
+    rowCount = doc ? Lib::jsonSize(*doc) : 0;
+    const engine::Size size(Lib::padXy(kListSize.width), Lib::padXy(kListSize.height));
+    auto* list = QvCxControl::QvCxList::create(30, engine::Color4B(100, 100, 250, 0), size);
+    for (int i = 0; i < rowCount; ++i) {
+        // The list takes this reference over.
+        auto* row = new wexItem();
+        row->initWith(Lib::state, i, 0, 0);
+        list->addChild2(row, Vec2(0, 0), 1, Lib::padXy(kGapX), Lib::padXy(kGapY));
+    }
+    list->unregisterItemClickListener();
+    list->registerItemClickListener(&friendItemListener, this);
+    addChild(list, 0, kTagList);
 }
 
 // Every touch that gets past the buttons and the list stops here.

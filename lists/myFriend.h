@@ -1,6 +1,6 @@
 // The friends panel: friends, recommendations, requests, search results, bag
 // and mailbox over the map, and the head-picture chooser (view 155) over the
-// account forms. So far the chooser is the one view it builds.
+// account forms.
 #pragma once
 
 #include "core/myCCLayer.h"
@@ -13,7 +13,15 @@ public:
     // the same priority and so see a touch first.
     static constexpr int kTouchPriority = -128;
     static constexpr int kTagMenu = 1001;
+    static constexpr int kTagList = 1002;
     static constexpr int kViewHeadChooser = 155;
+    // The views over the map, by their value of Lib::state.
+    static constexpr int kViewFriends = 166;
+    static constexpr int kViewRecommend = 167;
+    static constexpr int kViewRequests = 168;
+    static constexpr int kViewSearch = 177;
+    static constexpr int kViewBag = 219;
+    static constexpr int kViewMailbox = 225;
 
     // Builds the view of Lib::state and takes every touch while on the
     // stage. Made with new by
@@ -27,6 +35,14 @@ public:
 
     // Builds the current view.
     void addItem();
+    // Switch to a view and list its document again: friends, recommended
+    // players, friend requests, search results, bag, mailbox.
+    void delFriend();
+    void addRecommend();
+    void addMsgFriend();
+    void addFindFriend();
+    void addBig();
+    void addDuanxin();
     // Removes the panel with everything on it and gives up its touches.
     void close();
 
@@ -40,9 +56,13 @@ public:
 
     // The user id of the player chosen last in the panel's list.
     int selectedUid = 0;
+    // Rows of the list shown.
+    int rowCount = 0;
 
 private:
     void buildHeadChooser();
+    void showView(int view);
+    void buildList();
 
     Lib* menuOwner_ = nullptr; // ours: carries the menu's taps to CallBack
 };

@@ -79,6 +79,17 @@ void MyMap::nextJx0() {
     Lib::isJxSHibai = true;
 }
 
+void MyMap::nextJx() {
+    ++Lib::jxIndex;
+    myDb::setJx(Lib::jxIndex);
+}
+
+void MyMap::upJxValue(int step, int value) {
+    if (step < 0 || step >= Lib::jxMax) return;
+    if (static_cast<int>(jxValues.size()) < Lib::jxMax) jxValues.resize(Lib::jxMax, 0);
+    jxValues[step] = value;
+}
+
 // The map's button and dialog dispatch grow here.
 void MyMap::CallBack(engine::Ref*) {}
 

@@ -173,3 +173,12 @@ void MySprite::removeLabel() {
     timeBg = nullptr;
     timeLabel = nullptr;
 }
+
+void MySprite::stopTime() {
+    removeLabel();
+    if (type == TYPE_DOCK && state == DOCK_BUILDING) {
+        state = DOCK_IDLE;
+        times = maxTime;
+        addMao(state);
+    }
+}

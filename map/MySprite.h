@@ -27,6 +27,10 @@ public:
     static constexpr int ROUTE_ARRIVED = 2;
     static constexpr int ROUTE_WAITING = 5;
 
+    // Parking-space states: built and idle, under construction.
+    static constexpr int DOCK_IDLE = 1;
+    static constexpr int DOCK_BUILDING = 4;
+
     // Child tags of an object.
     static constexpr int kTagMaoRoute = 10002;
     static constexpr int kTagStartIcon = 10003;
@@ -78,6 +82,9 @@ public:
     void Step(float dt);
     // Stops the timer and removes its background with the label.
     void removeLabel();
+    // Stops the timer and applies what was due: a parking space under
+    // construction is built.
+    void stopTime();
 
     // Hooks that do nothing: after the build of a building, after a due tick.
     void drawInco_Start() {}

@@ -25,6 +25,7 @@ const int kNoKind = -1;
 const int kKindLogin = 142;
 const int kKindGuest = 143;
 const int kKindRegister = 146;
+const int kKindDraw = 227;
 const int kPanelUserCentre = 224;
 const int kDialogOverMap = 86;
 const int kDialogOverTitle = 87;
@@ -138,6 +139,7 @@ void Loading::conn2(std::string path, int kind, int type) {
     connType = type;
     isConn = true;
     const bool sendable = buildPath(path, kind);
+    sentPath_ = path;
     scheduleUpdate();
     if (sendable)
         startWorker(path);
@@ -157,6 +159,10 @@ void Loading::update(float) {
         worker->release();
         worker = nullptr;
     }
+    applyAnswer(answer);
+}
+
+void Loading::applyAnswer(const std::string& answer) {
     if (answer == HttpWorker::kFailure)
         failurePath(answer);
     else
@@ -187,6 +193,9 @@ void Loading::failurePath(const std::string& answer) {
                             kDialogOverMap);
     }
     if (MyMap::instance && restartsGuide(Lib::jxIndex, kind)) MyMap::instance->nextJx0();
+    // A lottery left waiting for a draw that never comes would swallow every
+    // touch with its hidden panel.
+    if (kind == kKindDraw) drawRefused();
     // A later city load whose friends step failed still shows the city that
     // its first step brought.
     if (kind == kKindLogin && procesIndex == 1 && !Lib::isF) {
@@ -205,9 +214,69 @@ void Loading::dispatch(const std::string& answer) {
     case 148: editHeadAnswer(answer); break;
     case 150: upUserAnswer(answer); break;
     case 151: upUser2Answer(answer); break;
+    case 154: answerDeleteFriend(answer); break;
+    case 158: answerUpdateRoute(answer); break;
+    case 159: answerCreateDock(answer); break;
+    case 160: answerCreateRoute(answer); break;
+    case 161: answerCancelRoute(answer); break;
+    case 162: answerBuyCourier(answer); break;
+    case 163: answerBuyBuild(answer); break;
+    case 164: answerShipStart(answer); break;
+    case 167: answerRecommend(answer); break;
+    case 168: answerRequestList(answer, true); break;
+    case 169: answerRequestList(answer, false); break;
+    case 174: answerApply(answer); break;
+    case 175: answerAgree(answer); break;
+    case 176: answerReject(answer); break;
+    case 177: answerSearch(answer); break;
+    case 178: answerSendMail(answer); break;
+    case 179: answerMailPoll(answer); break;
+    case 180: answerAskItem(answer); break;
+    case 181: answerGiveItem(answer); break;
+    case 182: answerDeleteMail(answer); break;
+    case 189: answerRouteSpeedUp(answer); break;
+    case 190: answerShipIncome(answer); break;
+    case 191: answerBuildIncome(answer); break;
+    case 192: answerBuildEdit(answer); break;
+    case 193: answerBuildUp(answer); break;
+    case 194: answerProductionSpeedUp(answer); break;
+    case 195: answerBuildSale(answer); break;
+    case 196: answerDockSpeedUp(answer); break;
+    case 197: answerConstructionSpeedUp(answer); break;
+    case 202: answerPaintRouteCourier(answer); break;
+    case 204: answerPaintListCourier(answer); break;
+    case 205: answerUpgrade(answer); break;
+    case 206: answerSellCourier(answer); break;
+    case 207: answerBackgroundUpgrade(answer); break;
+    case 209: answerPaintDock(answer); break;
+    case 213: answerBuyItem(answer); break;
+    case 216: answerBuyFood(answer); break;
+    case 217: answerBuySilver(answer); break;
+    case 218: answerUnlockArea(answer); break;
+    case 221: answerUseItem(answer); break;
+    case 222: answerSellItem(answer); break;
+    case 226: answerPrizes(answer); break;
+    case 227: answerDraw(answer); break;
+    case 228: answerReadMarks(answer); break;
     case 230: userInfoAnswer(answer); break;
-    // The answer handlers join this switch kind by kind; a kind without one
-    // ends its request unapplied.
+    case 233: answerDailyRankingFromMap(answer); break;
+    case 234:
+    case 235:
+    case 236:
+    case 237:
+    case 238:
+    case 239:
+    case 240:
+    case 241:
+    case 242: answerRanking(answer, Lib::connState); break;
+    case 243: answerActivities(answer); break;
+    case 244:
+    case 245: answerReward(answer, Lib::connState); break;
+    case 246: answerGiftRefresh(answer); break;
+    case 258: answerExperienceTopUp(answer); break;
+    case 259: answerStoneTopUp(answer); break;
+    case 260: answerAutoUpgrade(answer); break;
+    // A kind without a handler ends its request unapplied.
     default: endRequest(); break;
     }
 }

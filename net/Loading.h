@@ -53,12 +53,17 @@ public:
 
     // The per-frame step.
     void update(float dt) override;
+    // What the step does with the answer once the worker has been joined:
+    // the failure path or the handler of Lib::connState, then the end of the
+    // request cycle (which may remove the layer from its parent).
+    void applyAnswer(const std::string& answer);
 
     // Copies the shown city's user record into the player values.
     void initUser();
     // Completes every courier of Lib::jsonIship from its row of the shop's
-    // "shipshops"; a courier without a row stays as it is.
-    static void fillCouriers();
+    // "shipshops" (a courier without a row stays as it is); returns how many
+    // of the completed couriers are idle ("state" other than 1).
+    static int fillCouriers();
     // The documents of a city answer but its couriers, each replaced whole.
     static void takeCity(const Json::Value& city);
     // The shop's building times go into the city's map records.
@@ -72,6 +77,11 @@ public:
     // The request's random number from one draw of lrand48: 1 to 99999, and
     // 100000 for the 64 largest draws.
     static int randomFrom(long draw);
+    // A bought courier joins Lib::jsonIship, completed from its shop row.
+    static void buyShip(const std::string& answer);
+    // A bought item goes into the bag: row is its row in the shop's "stuffs",
+    // the answer its new id.
+    static void addBig(int row, const std::string& answer);
 
     // The library's percent-encoder for user texts.
     static std::string URLEncode(const std::string& text);
@@ -102,6 +112,65 @@ private:
     void failWithoutWorker();
     void failurePath(const std::string& answer);
     void dispatch(const std::string& answer);
+
+    // --- Map answers (net/Loading_mapAnswers.cpp) ---
+    void answerUpdateRoute(const std::string& answer);
+    void answerCreateDock(const std::string& answer);
+    void answerCreateRoute(const std::string& answer);
+    void answerCancelRoute(const std::string& answer);
+    void answerBuyBuild(const std::string& answer);
+    void answerShipStart(const std::string& answer);
+    void answerRouteSpeedUp(const std::string& answer);
+    void answerShipIncome(const std::string& answer);
+    void answerBuildIncome(const std::string& answer);
+    void answerBuildEdit(const std::string& answer);
+    void answerBuildUp(const std::string& answer);
+    void answerProductionSpeedUp(const std::string& answer);
+    void answerBuildSale(const std::string& answer);
+    void answerDockSpeedUp(const std::string& answer);
+    void answerConstructionSpeedUp(const std::string& answer);
+
+    // --- Courier, shop and bag answers (net/Loading_courierAnswers.cpp) ---
+    void answerBuyCourier(const std::string& answer);
+    void answerPaintRouteCourier(const std::string& answer);
+    void answerPaintListCourier(const std::string& answer);
+    void answerUpgrade(const std::string& answer);
+    void answerSellCourier(const std::string& answer);
+    void answerBackgroundUpgrade(const std::string& answer);
+    void answerPaintDock(const std::string& answer);
+    void answerBuyItem(const std::string& answer);
+    void answerBuyFood(const std::string& answer);
+    void answerBuySilver(const std::string& answer);
+    void answerUnlockArea(const std::string& answer);
+    void answerUseItem(const std::string& answer);
+    void answerSellItem(const std::string& answer);
+    void answerExperienceTopUp(const std::string& answer);
+    void answerStoneTopUp(const std::string& answer);
+    void answerAutoUpgrade(const std::string& answer);
+
+    // --- Social answers (net/Loading_socialAnswers.cpp) ---
+    void answerDeleteFriend(const std::string& answer);
+    void answerRecommend(const std::string& answer);
+    void answerRequestList(const std::string& answer, bool fromPanel);
+    void answerApply(const std::string& answer);
+    void answerAgree(const std::string& answer);
+    void answerReject(const std::string& answer);
+    void answerSearch(const std::string& answer);
+    void answerSendMail(const std::string& answer);
+    void answerMailPoll(const std::string& answer);
+    void answerAskItem(const std::string& answer);
+    void answerGiveItem(const std::string& answer);
+    void answerDeleteMail(const std::string& answer);
+    void answerPrizes(const std::string& answer);
+    void answerDraw(const std::string& answer);
+    void answerReadMarks(const std::string& answer);
+    void answerDailyRankingFromMap(const std::string& answer);
+    void answerRanking(const std::string& answer, int kind);
+    void answerActivities(const std::string& answer);
+    void answerReward(const std::string& answer, int kind);
+    void answerGiftRefresh(const std::string& answer);
+    // A draw that was refused or failed: the lottery can be swung again.
+    static void drawRefused();
     // What a handler does to end the request.
     void endRequest();
     void commonTail();
@@ -128,6 +197,8 @@ private:
     void upUserAnswer(const std::string& answer);
     void upUser2Answer(const std::string& answer);
     void userInfoAnswer(const std::string& answer);
+    // The completed path of the request in flight.
+    std::string sentPath_;
 };
 
 // The login mode followed by "/" (for example "2/").

@@ -374,28 +374,6 @@ void Loading::initUser() {
     Lib::shipNum = countWithState(Lib::jsonIship, 0);
 }
 
-void Loading::fillCouriers() {
-    if (!Lib::jsonIship.isArray()) return;
-    const Json::Value& rows = Lib::jsonMember(Lib::jsonShop, "shipshops");
-    for (Json::Value& courier : Lib::jsonIship) {
-        if (!courier.isObject()) continue;
-        const Json::Value* row = nullptr;
-        for (int i = 0; i < Lib::jsonSize(rows) && !row; ++i)
-            if (Lib::jsonInt(Lib::jsonElement(rows, i), "objId") == Lib::jsonInt(courier, "objId"))
-                row = &Lib::jsonElement(rows, i);
-        if (!row) continue;
-        courier["distance"] = Lib::jsonMember(*row, "distance");
-        courier["shipname"] = Lib::jsonMember(*row, "shipname");
-        courier["description"] = Lib::jsonMember(*row, "description");
-        courier["price"] = Lib::jsonInt(*row, "price");
-        courier["passenger"] = Lib::jsonInt(*row, "passenger");
-        courier["oil"] = Lib::jsonMember(*row, "oil");
-        courier["exp_ship"] = Lib::jsonInt(courier, "exp");
-        courier["exp"] = Lib::jsonInt(*row, "exp");
-        courier["income"] = Lib::jsonInt(*row, "income");
-    }
-}
-
 // --- Account answers ---
 
 void Loading::registerFromGuestAnswer(const std::string& answer) {

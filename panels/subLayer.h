@@ -96,6 +96,8 @@ public:
     myCCLayer* owner = nullptr;          // the map owner; null for title panels
     TestController* controller = nullptr;
     bool isClose = true; // the panel declines touches
+    // The lottery: the current swing started on an egg.
+    bool isHit = false;
     // The boxes of the registration forms and of the login form; children
     // of their buttons.
     CursorTextField* txt_name = nullptr;

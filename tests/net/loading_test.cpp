@@ -352,18 +352,15 @@ TEST_F(RequestCycle, OversizedBatchGoesOutInPartsAcrossFlushes) {
     }
     MyMap::addUrl("/shipincome/", 190, 0);
     ASSERT_TRUE(stepUntilIdle());
-    const int first = Loading::batchEntriesSent;
+    // The confirming answer took the entries that went out off the front.
+    const int first = 400 - Lib::jsonSize(Lib::to_jsonRouteIncome);
     ASSERT_GT(first, 0);
     ASSERT_LT(first, 400);
-    // What the batch's answer handler does with a confirming answer.
-    Loading::clearSentBatch(Lib::to_jsonRouteIncome);
-    EXPECT_EQ(Lib::jsonSize(Lib::to_jsonRouteIncome), 400 - first);
     EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::to_jsonRouteIncome, 0), "routeId"),
               100000 + first);
 
     MyMap::addUrl("/shipincome/", 190, 0);
     ASSERT_TRUE(stepUntilIdle());
-    Loading::clearSentBatch(Lib::to_jsonRouteIncome);
     EXPECT_EQ(Lib::jsonSize(Lib::to_jsonRouteIncome), 0);
     const std::vector<std::string> sent = server.targets();
     ASSERT_EQ(sent.size(), 2u);
@@ -397,7 +394,8 @@ TEST_F(RequestCycle, DockBatchSkipsEntriesWhoseUserIsNoId) {
               std::vector<std::string>{"/createdock/10023/"
                                        "[{\"dockId\":301,\"times\":0,\"uid\":\"10023\"},"
                                        "{\"dockId\":303,\"times\":45,\"uid\":\"10023\"}]"});
-    EXPECT_EQ(Loading::batchEntriesSent, 3);
+    // The entry that could not go out counts as sent: none is left.
+    EXPECT_EQ(Lib::jsonSize(Lib::to_jsonDockBUild), 0);
     map->mapObjects.clear();
 }
 
