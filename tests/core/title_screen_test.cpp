@@ -18,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "lists/myFriend.h"
 #include "lists/wexItem.h"
+#include "net/HttpWorker.h"
 #include "net/Loading.h"
 #include "panels/subLayer.h"
 #include "tests/server/ScriptedServer.h"
@@ -90,6 +91,9 @@ protected:
         std::vector<int> kinds;
         for (Loading* loading : testsupport::findAllByType<Loading>(title)) {
             kinds.push_back(loading->sceneKind != 0 ? loading->sceneKind : Lib::connState);
+            // The abandoned request's thread ends before the next one starts:
+            // two workers would write the one shared answer at once.
+            if (loading->worker) loading->worker->join();
             loading->removeFromParentAndCleanup(true);
         }
         Loading::isConn = false;
