@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -45,11 +46,7 @@ Script answer(int status, std::string body) {
     return script;
 }
 
-void clearQueue() {
-    Lib::v_url.clear();
-    Lib::v_urlState.clear();
-    Lib::v_urlType.clear();
-}
+void clearQueue() { MyMap::clearUrls(); }
 
 // The dialog's text: its first TTF label.
 std::string dialogText(Message* dialog) {
@@ -89,6 +86,12 @@ protected:
     MyMap* showMap() {
         engine::Scene* scene = engine::Scene::create();
         MyMap* map = MyMap::create();
+        // The map's own uploads and polls stay out of these request cycles,
+        // however many frames a cycle takes.
+        for (int* counter : {&map->countCreateDock, &map->countShipIncome, &map->countShipStart,
+                             &map->countBuildIncome, &map->countUpUser, &map->countUpUser2,
+                             &map->countMessage, &map->countRecommend, &map->countUserInfo})
+            *counter = INT_MIN / 2;
         scene->addChild(map);
         stage.runScene(scene);
         return map;
