@@ -16,6 +16,7 @@
 #include "tests/server/ScriptedServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NodeSearch.h"
+#include "tests/support/QuietMap.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 #include "widgets/Message.h"
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -86,12 +86,7 @@ protected:
     MyMap* showMap() {
         engine::Scene* scene = engine::Scene::create();
         MyMap* map = MyMap::create();
-        // The map's own uploads and polls stay out of these request cycles,
-        // however many frames a cycle takes.
-        for (int* counter : {&map->countCreateDock, &map->countShipIncome, &map->countShipStart,
-                             &map->countBuildIncome, &map->countUpUser, &map->countUpUser2,
-                             &map->countMessage, &map->countRecommend, &map->countUserInfo})
-            *counter = INT_MIN / 2;
+        testsupport::holdMapCounters(map);
         scene->addChild(map);
         stage.runScene(scene);
         return map;
