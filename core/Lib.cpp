@@ -92,6 +92,7 @@ int Lib::topIndex = 0;
 std::vector<std::string> Lib::v_url;
 std::vector<int> Lib::v_urlState;
 std::vector<int> Lib::v_urlType;
+std::vector<int> Lib::v_urlShipIndex;
 int Lib::connState = 0;
 std::atomic<bool> Lib::isThreadRunning{false};
 std::string Lib::strJson;

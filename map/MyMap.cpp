@@ -66,10 +66,17 @@ void MyMap::pumpQueue() {
                 if (entry.isObject() && Lib::jsonInt(entry, "dockId") == object->dockId)
                     entry["times"] = object->times;
     }
-    if (kind == kLoginKind)
+    if (kind == kLoginKind) {
         load->callBack1();
-    else
+    } else {
+        // The courier of an "/upgradeship/" entry as it was when queued: the
+        // shared index may point at another courier by now. A queue emptied
+        // without the fourth vector has lost the pairing; the index is not
+        // trusted then.
+        if (Lib::v_urlShipIndex.size() == Lib::v_url.size())
+            load->courierIndex = Lib::v_urlShipIndex.front();
         load->conn2(Lib::v_url.front(), kind, type);
+    }
     if (type == 1) load->addUntouch();
     load = nullptr;
 }
@@ -84,22 +91,34 @@ void MyMap::nextJx() {
     myDb::setJx(Lib::jxIndex);
 }
 
-void MyMap::upJxValue(int step, int value) {
-    if (step < 0 || step >= Lib::jxMax) return;
-    if (static_cast<int>(jxValues.size()) < Lib::jxMax) jxValues.resize(Lib::jxMax, 0);
-    jxValues[step] = value;
-}
-
 // The map's button and dialog dispatch grow here.
 void MyMap::CallBack(engine::Ref*) {}
 
 void MyMap::CallBack_M(engine::Ref*) {}
 
-void MyMap::addUrl(const std::string& path, int kind, int type) {
+void MyMap::addUrl(const std::string& path, int kind, int type, int courierIndex) {
     if (type == 1) addUntouch();
     Lib::v_url.push_back(path);
     Lib::v_urlState.push_back(kind);
     Lib::v_urlType.push_back(type);
+    // Re-pairs the fourth vector after a clear that left it out.
+    if (Lib::v_urlShipIndex.size() + 1 != Lib::v_url.size())
+        Lib::v_urlShipIndex.assign(Lib::v_url.size() - 1, -1);
+    Lib::v_urlShipIndex.push_back(courierIndex);
+}
+
+void MyMap::popUrl() {
+    if (!Lib::v_url.empty()) Lib::v_url.erase(Lib::v_url.begin());
+    if (!Lib::v_urlState.empty()) Lib::v_urlState.erase(Lib::v_urlState.begin());
+    if (!Lib::v_urlType.empty()) Lib::v_urlType.erase(Lib::v_urlType.begin());
+    if (!Lib::v_urlShipIndex.empty()) Lib::v_urlShipIndex.erase(Lib::v_urlShipIndex.begin());
+}
+
+void MyMap::clearUrls() {
+    Lib::v_url.clear();
+    Lib::v_urlState.clear();
+    Lib::v_urlType.clear();
+    Lib::v_urlShipIndex.clear();
 }
 
 void MyMap::addUntouch() {
@@ -130,6 +149,8 @@ void MyMap::loginMy(int type) {
     Lib::isFriend_f = false;
     Lib::friendId = Lib::myUid;
     Lib::isLvup = false;
+    // The pending uploads go ahead of the load, under the old city's id.
+    loginSome();
     Lib::scenceId = Lib::scenceIdTemp;
     addUrl("", kLoginKind, type);
 }
@@ -137,6 +158,7 @@ void MyMap::loginMy(int type) {
 void MyMap::lookFriend(std::string id, int type) {
     if (!Lib::isPause) removeLookFriend();
     Lib::friendId = std::move(id);
+    loginSome();
     addUrl("", kLoginKind, type);
 }
 

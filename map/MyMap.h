@@ -15,6 +15,7 @@ namespace Json {
 class Value;
 }
 namespace engine {
+class Node;
 class LabelAtlas;
 class LabelTTF;
 class Sprite;
@@ -50,7 +51,13 @@ public:
     static constexpr int kTagPanel = 10000;
 
     // Queues one server request (1 = blocking: the overlay goes up at once).
-    static void addUrl(const std::string& path, int kind, int type);
+    // An "/upgradeship/" entry carries the index of its courier in
+    // Lib::jsonIship, which the request's parameters are read from.
+    static void addUrl(const std::string& path, int kind, int type, int courierIndex = -1);
+    // The server link's two ways out of the queue: the front entry after its
+    // answer, and everything after a city load's answer.
+    static void popUrl();
+    static void clearUrls();
     static void addUntouch();
     static void removeUntouch();
 
@@ -87,6 +94,12 @@ public:
     void drawUserInfo();
     // Adds the icon of each timed bonus that is on and has none yet.
     void addIsItem();
+    // The button bar (menu tag 1001): the own city's twelve buttons with the
+    // toggle arrow, or the friend's-city bar.
+    void addButtonBar();
+    // The friend-request and mail badges on the button bar.
+    void addHong_firend();
+    void addHong_xin();
 
     // --- Panels (map/MyMap_panels.cpp) ---
     // Closes the open panel at once, without animation, and forgets it.
@@ -94,10 +107,6 @@ public:
     // Opens the panel of that kind over the map in place of the open one;
     // the lottery (226) also drops the selection.
     void addSubLayer(int kind);
-    // The construction reward "+" Lib::dBuildExp rising on the open panel;
-    // nothing without one.
-    void addBuildExp();
-
     // --- Routes, couriers and bought buildings (map/MyMap_routes.cpp) ---
     // The route record goes into the parking space, which shows it open.
     void updateDock(MySprite* dock, const Json::Value& route);
@@ -123,18 +132,54 @@ public:
     // no answer and are dropped); a building that is gone gets nothing.
     void updateBuyBuild(int plotId, int id);
 
-    // --- Guide ---
-    // The guide's next step, stored.
-    void nextJx();
-    // The flag of a guide step below Lib::jxMax.
-    void upJxValue(int step, int value);
-
     // --- Frame step (map/MyMap_frame.cpp) ---
+    // Runs every frame on the stage; every period of the map counts these
+    // calls. dt is not used.
     void update(float dt) override;
     // Starts the front request of the queue while none is in flight.
     void pumpQueue();
+
+    // --- Batch sync (map/MyMap_sync.cpp) ---
+    // One step of the frame counters: batch uploads, the player record, the
+    // partner share, the polls, the VIP week and the ranking counters.
+    void addSome();
+    // Every upload batch fires now; run right before a city load is queued.
+    void loginSome();
+
+    // --- Level-up and reward effects (map/MyMap_effects.cpp) ---
+    // One level when the experience reaches the threshold, in the own city
+    // while no load of it is under way; owes the next test to the next frame.
+    void isLVUP();
+    // Flies the icon from the object to target (design point from the
+    // top-left corner), then calls callback with the icon. Nothing when the
+    // object has neither income nor collected silver.
+    void action3(MySprite* object, engine::Sprite* icon, engine::SEL_CallFuncN callback,
+                 const engine::Vec2& target);
+    // The end of an experience flight: the node's floating text goes, the
+    // node too when it is a child of this layer; then the level-up test.
+    void callremoveExp(engine::Node* node);
+    // The end of a silver flight: the node goes when it is a child of this
+    // layer.
+    void callremoveIncome(engine::Node* node);
+    void removeExp2(engine::Node* node);
+    // The dropped stone has landed: it is collected on the next 0.1 s tick.
+    void callUstone(engine::Node* node);
+    // Collects the dropped stone; the argument is not used.
+    void selectUstone(float dt = 0);
+    // The build-degree flight over the open panel after a paint.
+    void addBuildExp();
+
+    // --- New-player guide (map/MyMap_guide.cpp) ---
+    // Per step: hole w, h, x, y; bubble x, y (design units); touch flag;
+    // request mark.
+    static int jx_size[22][8];
+    // The guide's next step, stored.
+    void nextJx();
     // Restarts the current guide step after a failed or refused request.
     void nextJx0();
+    void upJxValue(int step, int value);
+    // The overlay of step Lib::jxIndex as myDb::guid, with its bubble.
+    void addGuideOverlay();
 
     void onEnter() override;
     void keyMenuClicked() override {}
@@ -195,8 +240,6 @@ public:
     engine::Vec2 menuPos;
     engine::Vec2 dropPoint;
 
-    // The flag column of the guide's steps.
-    std::vector<int> jxValues;
     // Purchases of bought buildings waiting for their id, oldest first.
     struct PendingBuild {
         int plotId;
@@ -206,6 +249,21 @@ public:
     std::deque<PendingBuild> pendingBuilds;
 
 private:
+    // Steps of update, in their order there.
+    void lotteryStep();
+    void firstFrameBuild();
+    void firstObjectPass();
+    void secondObjectPass();
+    void rewardDock(MySprite* dock);
+    void dropStone(MySprite* dock);
+    void refreshValues();
+    void expireBuffs();
+    void refreshForPanel();
+    // The end of a build-degree icon: it goes, then the level-up test.
+    void endBuildExpIcon(engine::Node* icon);
+    // Clears the objects' pointers at a flying icon or stone that goes.
+    void forgetFlyingNode(const engine::Node* node);
+
     // The map object the open panel was opened for, or null.
     MySprite* openPanelObject() const;
     void setOpenPanelObject(MySprite* object);

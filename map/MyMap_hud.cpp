@@ -1,5 +1,5 @@
-// The HUD of the map layer: the owner's head picture in its frame and the
-// icons of the timed bonuses.
+// The HUD of the map layer: the owner's head picture in its frame, the icons
+// of the timed bonuses, the button bar and its badges.
 #include "map/MyMap.h"
 
 #include "core/Lib.h"
@@ -53,3 +53,10 @@ void MyMap::addIsItem() {
         ++shown;
     }
 }
+// The button bar and its badges grow with the rest of the HUD; until then
+// the map shows none.
+void MyMap::addButtonBar() {}
+
+void MyMap::addHong_firend() {}
+
+void MyMap::addHong_xin() {}

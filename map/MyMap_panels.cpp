@@ -33,15 +33,6 @@ void MyMap::addSubLayer(int kind) {
     openPanel = panel;
 }
 
-void MyMap::addBuildExp() {
-    if (!openPanel) return;
-    engine::LabelTTF* text =
-        engine::LabelTTF::create("+" + Lib::getStr(Lib::dBuildExp), "Arial", Lib::padXy(10));
-    const engine::Size win = Lib::getWinSize();
-    text->setPosition(win.width / 2, win.height / 2);
-    openPanel->addChild(text, 0, Lib::kTagFloatingText);
-}
-
 // The panel class does not carry the object it was opened for yet; when it
 // does, these read and write that field of openPanel.
 MySprite* MyMap::openPanelObject() const { return nullptr; }

@@ -289,11 +289,7 @@ void Loading::endRequest() {
 void Loading::commonTail() {
     // Every step after a chain's first runs under 142 or 143.
     if (Lib::connState != kKindLogin && Lib::connState != kKindGuest) isConn = false;
-    if (!Lib::v_url.empty()) {
-        Lib::v_url.erase(Lib::v_url.begin());
-        Lib::v_urlState.erase(Lib::v_urlState.begin());
-        Lib::v_urlType.erase(Lib::v_urlType.begin());
-    }
+    MyMap::popUrl();
 }
 
 void Loading::closingBlock() {

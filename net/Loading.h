@@ -102,6 +102,9 @@ public:
     const int idleState = 0;
     int stepCount = 0;
     int connType = 0;
+    // The courier of an "/upgradeship/" sent from the queue, as its entry
+    // carried it; -1 reads Lib::jsonIndex.
+    int courierIndex = -1;
 
 private:
     explicit Loading(int kind);

@@ -254,8 +254,8 @@ bool useItem(std::string& path, Params& p) {
 }
 
 // The courier upgrades, kinds 205, 207, 258 and 260.
-bool courierUpgrade(Params& p, int kind) {
-    const Json::Value* courier = courierAt(Lib::jsonIndex);
+bool courierUpgrade(Params& p, int kind, int index) {
+    const Json::Value* courier = courierAt(index);
     if (!courier) return false;
     const long long id = Lib::jsonInt(*courier, "id");
     const long long exp = Lib::jsonInt(*courier, "exp_ship");
@@ -505,7 +505,9 @@ bool Loading::buildPath(std::string& path, int kind) {
     case 207:
     case 258:
     case 260:
-        if (!courierUpgrade(p, kind)) return false;
+        if (!courierUpgrade(p, kind,
+                            kind == 207 && courierIndex >= 0 ? courierIndex : Lib::jsonIndex))
+            return false;
         if (kind == 258) engine::log("-----buman1--11--%s-", path.c_str());
         break;
     case 206:

@@ -131,9 +131,7 @@ void noticeOverMap(const std::string& text, int kind) {
 
 void Loading::firstLoadAnswer(const std::string& answer) {
     // A city answer makes everything queued before it pointless.
-    Lib::v_url.clear();
-    Lib::v_urlState.clear();
-    Lib::v_urlType.clear();
+    MyMap::clearUrls();
     engine::log("first load: step %d answered (kind %d)", procesIndex, Lib::connState);
 
     if (refusalOf(answer)) return refuseFirstLoad(answer);

@@ -77,6 +77,8 @@ public:
     // Shows the head chosen in the head chooser: Lib::friendJsonIndex - 1,
     // which is stored back there for the registration request.
     void reHead();
+    // The lottery's result display (panels/subLayer_lottery.cpp).
+    void removeChui();
 
     void CallBack(engine::Ref*) override {}
     // Dialogs over a panel only close.
@@ -96,7 +98,11 @@ public:
     myCCLayer* owner = nullptr;          // the map owner; null for title panels
     TestController* controller = nullptr;
     bool isClose = true; // the panel declines touches
-    // The lottery: the current swing started on an egg.
+    // HUD labels the map refreshes for the panel, one a frame.
+    bool isUpOil = false;
+    bool isUpGold = false;
+    bool isUpSliver = false;
+    // The lottery's hammer swing is under way.
     bool isHit = false;
     // The boxes of the registration forms and of the login form; children
     // of their buttons.

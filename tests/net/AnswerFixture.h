@@ -18,6 +18,7 @@
 #include "tests/server/ScriptedServer.h"
 #include "tests/support/NodeSearch.h"
 #include "tests/support/PreparedGame.h"
+#include "tests/support/QuietMap.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 #include "widgets/Message.h"
@@ -55,6 +56,7 @@ public:
         server.clearRequests();
         engine::Scene* scene = engine::Scene::create();
         map = MyMap::create();
+        testsupport::holdMapCounters(map);
         scene->addChild(map);
         stage.runScene(scene);
         stage.stepFrames(1);

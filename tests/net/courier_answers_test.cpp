@@ -28,6 +28,8 @@ const char* const kPaintChanged = "更换喷图成功！";
 const char* const kPaintFailed = "更换喷图失败！";
 const char* const kUpgraded = "快递员升级成功\n路线经验+10%\n路线银币收入+50%";
 const char* const kNetworkFailure = "联网失败，请重试！";
+// The tag of the map's build degree flight text over an open panel.
+const int kBuildExpFlight = 10021;
 
 struct Row {
     const char* name;
@@ -335,7 +337,10 @@ TEST_F(CourierAnswers, PaintSaleAndUpgrades) {
              EXPECT_EQ(t.counter(&MyMap::buildLabel), "530");
              EXPECT_EQ(Lib::goldAmount(), 480);
              ASSERT_NE(t.map->openPanel, nullptr);
-             EXPECT_NE(t.map->openPanel->getChildByTag(Lib::kTagFloatingText), nullptr);
+             // The build degree's flight over the panel, with its text.
+             engine::Node* flight = t.map->openPanel->getChildByTag(kBuildExpFlight);
+             ASSERT_NE(flight, nullptr);
+             EXPECT_NE(flight->getChildByTag(Lib::kTagFloatingText), nullptr);
              EXPECT_TRUE(t.notices().empty());
          }},
         {"paint_space_no", 209, "/drawdock/", 1, "no",

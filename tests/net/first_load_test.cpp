@@ -29,6 +29,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/NodeSearch.h"
 #include "tests/support/ParseJson.h"
+#include "tests/support/QuietMap.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TouchInput.h"
@@ -86,9 +87,7 @@ std::string labelText(engine::Node* root) {
 
 // A fresh process on the same device: nothing in memory but the stores' files.
 void resetGame() {
-    Lib::v_url.clear();
-    Lib::v_urlState.clear();
-    Lib::v_urlType.clear();
+    MyMap::clearUrls();
     Loading::isConn = false;
     Lib::connState = 0;
     Lib::isF = true;
@@ -223,6 +222,7 @@ protected:
     void reachMap() {
         enterGame();
         ASSERT_TRUE(stepUntilMap());
+        testsupport::holdMapCounters(MyMap::instance);
         server.clearRequests();
     }
 
@@ -557,9 +557,13 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
                   })));
     Lib::isPause = true;
     map->loginMy(1);
+    // Queued behind the load with their couriers: the city answer drops them
+    // whole.
+    for (int courier : {0, 1, 2}) MyMap::addUrl("/upgradeship/", 207, 0, courier);
     ASSERT_TRUE(stepUntilSettled());
     EXPECT_EQ(server.targets(),
               (std::vector<std::string>{"/login/0/" + kNewId + "/0", "/ifriend/" + kNewId}));
+    EXPECT_TRUE(Lib::v_urlShipIndex.empty());
     EXPECT_EQ(MyMap::instance, map) << "no new map scene";
     EXPECT_EQ(map->spr_map, picture);
     EXPECT_FALSE(Lib::isPause);

@@ -16,6 +16,7 @@
 #include "tests/server/ScriptedServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NodeSearch.h"
+#include "tests/support/QuietMap.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 #include "widgets/Message.h"
@@ -45,11 +46,7 @@ Script answer(int status, std::string body) {
     return script;
 }
 
-void clearQueue() {
-    Lib::v_url.clear();
-    Lib::v_urlState.clear();
-    Lib::v_urlType.clear();
-}
+void clearQueue() { MyMap::clearUrls(); }
 
 // The dialog's text: its first TTF label.
 std::string dialogText(Message* dialog) {
@@ -89,6 +86,7 @@ protected:
     MyMap* showMap() {
         engine::Scene* scene = engine::Scene::create();
         MyMap* map = MyMap::create();
+        testsupport::holdMapCounters(map);
         scene->addChild(map);
         stage.runScene(scene);
         return map;

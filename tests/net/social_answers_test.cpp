@@ -131,7 +131,7 @@ TEST_F(SocialAnswers, Friends) {
              EXPECT_EQ(t.notices(), std::vector<std::string>{"删除好友失败！"});
          }},
         {"recommend", 167, "/recommend/", 1, kRanking, [](AnswerTest& t) { openFriends(t); },
-         [](AnswerTest& t) {
+         [](AnswerTest&) {
              EXPECT_EQ(Lib::jsonSize(Lib::jsonRecommend), 2);
              EXPECT_EQ(Lib::state, myFriend::kViewRecommend);
              EXPECT_EQ(myFriend::instance->rowCount, 2);

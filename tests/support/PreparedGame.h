@@ -1,6 +1,7 @@
 // One prepared game state for the tests and the fuzz target of the server's
 // answers: the sample player's values, couriers, shop, friends, bag, city
-// areas and a route, with empty batch documents and an empty request queue.
+// areas and a route, with empty batch documents, an empty request queue and
+// the player record uploaded.
 // Header-only, so that the fuzz target (which links no test library) can
 // use it too.
 #pragma once
@@ -79,6 +80,14 @@ inline void prepareGame() {
     const int buildExp[4] = {500, 120, 0, 0};
     for (int i = 0; i < 4; ++i) Lib::BuildExp[i] = buildExp[i];
     Lib::dBuildExp = 0;
+    // The player record as last uploaded: nothing waits for an upload.
+    Lib::GlodTemp = Lib::Glod;
+    Lib::SliverTemp = Lib::Sliver;
+    Lib::ExpTemp = Lib::Exp;
+    Lib::LvTemp = Lib::Lv;
+    Lib::OilTemp = Lib::Oil;
+    Lib::ustoneTemp = Lib::ustone;
+    for (int i = 0; i < 4; ++i) Lib::BuildExpTemp[i] = Lib::BuildExp[i];
     Lib::tempBuildExp = 0;
     Lib::scenceId = Lib::scenceIdTemp = Lib::scenceIdQiehuan = 0;
     Lib::count_friend = 0;
@@ -129,6 +138,7 @@ inline void prepareGame() {
     Lib::v_url.clear();
     Lib::v_urlState.clear();
     Lib::v_urlType.clear();
+    Lib::v_urlShipIndex.clear();
     Lib::v_dockId.clear();
     Lib::v_dock.clear();
     Lib::v_dockDate.clear();

@@ -1,0 +1,5 @@
+// The lottery panel: its eggs, the hammer swing and the result display.
+#include "panels/subLayer.h"
+
+// The result display grows with the lottery panel.
+void subLayer::removeChui() {}
