@@ -162,14 +162,3 @@ void MySprite::setMao() {
             engine::TextureCache::getInstance()->addImage(kMarkers[state - 1]))
         maoSprite->setTexture(texture);
 }
-
-void MySprite::startTime() {}
-
-void MySprite::Step(float) {}
-
-void MySprite::removeLabel() {
-    unschedule(&MySprite::Step);
-    if (timeBg) timeBg->removeFromParent();
-    timeBg = nullptr;
-    timeLabel = nullptr;
-}
