@@ -73,6 +73,7 @@ protected:
         myDb::isSpeed = myDb::isIncome = myDb::isExp = false;
         Setting::isSoundEffect = true;
         engine::Random::setSource({});
+        engine::AudioEngine::getInstance()->reset();
     }
 
     // The thirteen departure vectors in the order a departure fills them.
