@@ -152,6 +152,40 @@ TEST_F(ObjectTimerTest, AcceleratedConstructionEndsAtOnce) {
     EXPECT_TRUE(Lib::v_dockId.empty());
 }
 
+TEST_F(ObjectTimerTest, AccelerationEndsTheRunningTimerAtItsNextTick) {
+    const struct {
+        const char* name;
+        int type, state, routeState;
+        bool restart; // the answer restarts the timer (removeLabel, startTime)
+        int endState, endRouteState;
+    } cases[] = {
+        {"trip", MySprite::TYPE_DOCK, 2, MySprite::ROUTE_TRAVEL, false, 2, MySprite::ROUTE_ARRIVED},
+        {"production", MySprite::TYPE_BUILD, 2, MySprite::ROUTE_NONE, true, 3,
+         MySprite::ROUTE_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MySprite* o = c.type == MySprite::TYPE_DOCK ? dock(c.state, c.routeState, 10023, 10031)
+                                                    : building(c.state, 0, 600);
+        o->maxTime = 600;
+        o->startTime();
+        stage.stepFrames(kFramesPerTick);
+        EXPECT_EQ(o->times, 1);
+        o->times = o->maxTime;
+        if (c.restart) {
+            o->removeLabel();
+            o->startTime();
+        }
+        stage.stepFrames(kFramesPerTick - 1);
+        EXPECT_EQ(o->state, c.state);
+        EXPECT_EQ(o->routeState, c.routeState);
+        stage.stepFrames(1);
+        EXPECT_EQ(o->state, c.endState);
+        EXPECT_EQ(o->routeState, c.endRouteState);
+        EXPECT_EQ(o->times, 601);
+    }
+}
+
 TEST_F(ObjectTimerTest, TripEndsWithCourierExperienceAndArrival) {
     const struct {
         const char* name;
