@@ -301,4 +301,45 @@ TEST_F(DockTest, CourierPutOnTheSpaceOfItsRoute) {
     EXPECT_EQ(d->u_fromName, "alice");
 }
 
+TEST_F(DockTest, CityBuildShowsTheSpacesWithTheirCouriers) {
+    for (const auto& [dockId, x, y] : {std::tuple{301, 60, 200}, std::tuple{302, 110, 230}}) {
+        Json::Value place;
+        place["dockId"] = dockId;
+        place["objId"] = 1;
+        place["types"] = MySprite::TYPE_DOCK;
+        place["x"] = x;
+        place["y"] = y;
+        place["scenceId"] = 0;
+        Lib::jsonMap0Info.append(place);
+    }
+    Lib::jsonMapInfo = Json::Value(Json::arrayValue);
+    Lib::jsonRoute.append(route(701, MySprite::ROUTE_READY, kMe, kAlice));
+    Lib::jsonDock.append(dockEntry(301, 2, 701, 0, 2));
+    Lib::jsonDock.append(dockEntry(302, 1, -1));
+    map = engine::RefPtr<MyMap>();
+    MyMap* shown = MyMap::create();
+    layer->addChild(shown);
+    stage.stepFrames(1);
+
+    ASSERT_EQ(shown->mapObjects.size(), 2u);
+    MySprite* ready = shown->mapObjects[0];
+    MySprite* idle = shown->mapObjects[1];
+    EXPECT_EQ(ready->getParent(), shown->spr_map);
+    EXPECT_EQ(ready->getTag(), MyMap::kTagDock);
+    EXPECT_EQ(ready->dockId, 301);
+    EXPECT_EQ(Lib::ping, "ping1.png"); // the last space built
+    EXPECT_EQ(ready->getTexture(), engine::TextureCache::getInstance()->addImage("ping2.png"));
+    EXPECT_TRUE(ready->shipShown);
+    EXPECT_NE(ready->getChildByTag(MySprite::kTagStartIcon), nullptr);
+    EXPECT_EQ(ready->state, 2);
+    EXPECT_EQ(idle->routeState, MySprite::ROUTE_NONE);
+    EXPECT_EQ(idle->getChildByTag(MySprite::kTagShip), nullptr);
+
+    // The courier figure outlives the frame only where it stands.
+    stage.stepFrames(1);
+    ASSERT_NE(ready->shipSprite, nullptr);
+    EXPECT_EQ(ready->shipSprite->getParent(), ready);
+    EXPECT_NE(ready->shipSprite->getChildByTag(MySprite::kTagShipPicture), nullptr);
+}
+
 } // namespace
