@@ -11,6 +11,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/PictureLog.h"
 #include "map/MyMap.h"
 
 #include <cstdio>
@@ -195,6 +196,22 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_toBackground(JNIEnv*, jclas
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_toForeground(JNIEnv*, jclass) {
     if (application()) application()->enterForeground();
+}
+
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPictureFolder(JNIEnv* env, jclass,
+                                                                      jstring dir) {
+    const std::string folder = engine::JniHelper::jstringToString(env, dir);
+    if (!engine::render::PictureLog::setFolder(folder))
+        engine::log("pictures: no folder %s", folder.c_str());
+}
+
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass, jstring name) {
+    const std::string path =
+        engine::render::PictureLog::take(engine::JniHelper::jstringToString(env, name));
+    if (path.empty())
+        engine::log("pictures: none taken");
+    else
+        engine::log("pictures: %s", path.c_str());
 }
 
 } // extern "C"

@@ -60,4 +60,11 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchUp(JNIEnv* env, jclass
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_backKey(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_toBackground(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_toForeground(JNIEnv* env, jclass cls);
+
+// Pictures of the run: the folder they go into (every scene is taken from
+// then on, once it has run half a second; an empty name stops them), and one
+// picture of the current frame under a name from the host's script.
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPictureFolder(JNIEnv* env, jclass cls,
+                                                                      jstring dir);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass cls, jstring name);
 }

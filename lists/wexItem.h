@@ -9,6 +9,8 @@ public:
     // Rows see a touch before the lists and modal panels at -128, and still
     // let them have it.
     static constexpr int kTouchPriority = -129;
+    // The row of the head-picture chooser.
+    static constexpr int kKindHead = 155;
 
     // Empty and of size zero; touch input enabled. Panels make rows with new
     // and hand their reference to the list.
@@ -37,4 +39,7 @@ public:
     int kind = 0;
     int index = 0;
     bool isSelected = false;
+
+private:
+    void buildHead();
 };

@@ -4,6 +4,7 @@
 
 #include "core/HostBridge.h"
 #include "core/Lib.h"
+#include "core/myDb.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Director.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "map/MySprite.h"
+#include "net/Loading.h"
 
 #include <climits>
 #include <cstdint>
@@ -19,6 +21,7 @@ namespace {
 
 const int kOverlayTag = 2009;
 const int kLoginKind = 142;
+const int kCreateDockKind = 159;
 
 } // namespace
 
@@ -45,6 +48,46 @@ void MyMap::onEnter() {
         engine::log("ui3.plist cannot be loaded");
     scheduleUpdate();
     setKeypadEnabled(true);
+}
+
+void MyMap::pumpQueue() {
+    if (Lib::v_url.empty() || Loading::isConn) return;
+    Loading::isConn = true;
+    const int kind = Lib::v_urlState.front();
+    const int type = Lib::v_urlType.front();
+    load = Loading::create(kind == kLoginKind ? kLoginKind : -1);
+    if (kind != kLoginKind) load->close();
+    addChild(load);
+    if (kind == kCreateDockKind) {
+        // The parking spaces still under construction report their elapsed
+        // time as of this send.
+        for (MySprite* object : mapObjects)
+            for (Json::Value& entry : Lib::to_jsonDockBUild)
+                if (entry.isObject() && Lib::jsonInt(entry, "dockId") == object->dockId)
+                    entry["times"] = object->times;
+    }
+    if (kind == kLoginKind)
+        load->callBack1();
+    else
+        load->conn2(Lib::v_url.front(), kind, type);
+    if (type == 1) load->addUntouch();
+    load = nullptr;
+}
+
+void MyMap::nextJx0() {
+    myDb::setJx(Lib::jxIndex);
+    Lib::isJxSHibai = true;
+}
+
+void MyMap::nextJx() {
+    ++Lib::jxIndex;
+    myDb::setJx(Lib::jxIndex);
+}
+
+void MyMap::upJxValue(int step, int value) {
+    if (step < 0 || step >= Lib::jxMax) return;
+    if (static_cast<int>(jxValues.size()) < Lib::jxMax) jxValues.resize(Lib::jxMax, 0);
+    jxValues[step] = value;
 }
 
 // The map's button and dialog dispatch grow here.

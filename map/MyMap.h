@@ -5,10 +5,15 @@
 
 #include "core/myCCLayer.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
+namespace Json {
+class Value;
+}
 namespace engine {
 class LabelAtlas;
 class LabelTTF;
@@ -96,13 +101,54 @@ public:
 
     // --- HUD (map/MyMap_hud.cpp) ---
     void drawUserInfo();
+    // Adds the icon of each timed bonus that is on and has none yet.
+    void addIsItem();
 
     // --- Panels (map/MyMap_panels.cpp) ---
     // Closes the open panel at once, without animation, and forgets it.
     void removeLookFriend();
+    // Opens the panel of that kind over the map in place of the open one;
+    // the lottery (226) also drops the selection.
+    void addSubLayer(int kind);
+    // The construction reward "+" Lib::dBuildExp rising on the open panel;
+    // nothing without one.
+    void addBuildExp();
+
+    // --- Routes, couriers and bought buildings (map/MyMap_routes.cpp) ---
+    // The route record goes into the parking space, which shows it open.
+    void updateDock(MySprite* dock, const Json::Value& route);
+    // Strips the object's timer label and route pictures; the tag changes
+    // nothing.
+    void delObj(MySprite* object, int tag);
+    // The space's route is gone: the space is idle again.
+    void delDockRoute(MySprite* dock);
+    // The selected parking space shows paint Lib::select1.
+    void updateDockTu();
+    // Every space carrying courier Lib::select0 shows it in paint Lib::select1.
+    void updateShipTu();
+    // One level more for the courier in that row of Lib::jsonIship, and for
+    // the parking space that carries it, whose route the server then learns.
+    void updateShipVaule(int row);
+    // Queues the purchase of the building placed last (the newest map
+    // object) on the plot, and remembers which building that request is for.
+    void addBuyBuild(MySprite* plot);
+    // The server's id for the building bought on that plot: the oldest
+    // purchase of the plot still waiting takes it (older ones before it had
+    // no answer and are dropped); a building that is gone gets nothing.
+    void updateBuyBuild(int plotId, int id);
+
+    // --- Guide ---
+    // The guide's next step, stored.
+    void nextJx();
+    // The flag of a guide step below Lib::jxMax.
+    void upJxValue(int step, int value);
 
     // --- Frame step (map/MyMap_frame.cpp) ---
     void update(float dt) override;
+    // Starts the front request of the queue while none is in flight.
+    void pumpQueue();
+    // Restarts the current guide step after a failed or refused request.
+    void nextJx0();
 
     void onEnter() override;
     void keyMenuClicked() override {}
@@ -162,6 +208,16 @@ public:
     bool isMenuShow = true;
     engine::Vec2 menuPos;
     engine::Vec2 dropPoint;
+
+    // The flag column of the guide's steps.
+    std::vector<int> jxValues;
+    // Purchases of bought buildings waiting for their id, oldest first.
+    struct PendingBuild {
+        int plotId;
+        // Held so that its address names no other object while it waits.
+        engine::RefPtr<MySprite> building;
+    };
+    std::deque<PendingBuild> pendingBuilds;
 
 private:
     // The map object the open panel was opened for, or null.

@@ -4,6 +4,7 @@
 #include "core/Lib.h"
 
 void MyMap::update(float) {
+    pumpQueue();
     if (isNotBuilt) {
         buildFrames = 0;
         initMap();

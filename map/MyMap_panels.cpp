@@ -1,8 +1,17 @@
-// The map's hold on its one open panel, the child tagged kTagPanel.
+// The map's hold on its one open panel, and the effects shown on it.
 #include "map/MyMap.h"
 
+#include "core/Lib.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/LabelTTF.h"
 #include "engine/platform/Director.h"
+#include "panels/subLayer.h"
+
+namespace {
+
+const int kKindLottery = 226;
+
+} // namespace
 
 void MyMap::removeLookFriend() {
     openPanel = nullptr;
@@ -12,6 +21,25 @@ void MyMap::removeLookFriend() {
         engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(touches);
     panel->removeChildByTag(0);
     removeChild(panel, true);
+}
+
+void MyMap::addSubLayer(int kind) {
+    removeLookFriend();
+    if (kind == kKindLottery) selItem = nullptr;
+    subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
+    panel->state = kind;
+    panel->owner = this;
+    addChild(panel, 0, kTagPanel);
+    openPanel = panel;
+}
+
+void MyMap::addBuildExp() {
+    if (!openPanel) return;
+    engine::LabelTTF* text =
+        engine::LabelTTF::create("+" + Lib::getStr(Lib::dBuildExp), "Arial", Lib::padXy(10));
+    const engine::Size win = Lib::getWinSize();
+    text->setPosition(win.width / 2, win.height / 2);
+    openPanel->addChild(text, 0, Lib::kTagFloatingText);
 }
 
 // The panel class does not carry the object it was opened for yet; when it

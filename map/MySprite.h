@@ -27,6 +27,10 @@ public:
     static constexpr int ROUTE_ARRIVED = 2;
     static constexpr int ROUTE_WAITING = 5;
 
+    // Parking-space states: built and idle, under construction.
+    static constexpr int DOCK_IDLE = 1;
+    static constexpr int DOCK_BUILDING = 4;
+
     // Child tags of an object.
     static constexpr int kTagMaoRoute = 10002;
     static constexpr int kTagStartIcon = 10003;
@@ -178,6 +182,7 @@ public:
     int lv = 0;
     int shipId = -1;
     int drawId = 0;
+    int savedPaintId = 0; // the paint worn before the last repaint
     int sid = 0;
     int formScenceId = 0;
     int toScenceId = 0;

@@ -5,6 +5,7 @@
 #include "engine/input/Touch.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/Director.h"
+#include "engine/render/Recorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,11 +192,16 @@ void Node::cleanup() {
 
 void Node::visit() {
     if (!visible_) return;
+    render::Recorder::VisitScope scope(this);
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit();
     RenderTexture::recordDraw(this);
     draw();
     for (; i < children_.size(); ++i) children_[i]->visit();
+}
+
+void Node::draw() {
+    if (render::Recorder::isRecording()) render::Recorder::draw(*this);
 }
 
 // --- scheduling ---

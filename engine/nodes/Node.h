@@ -122,7 +122,9 @@ public:
     // --- drawing ---
     // Children with z < 0 are visited before the node's own draw.
     virtual void visit();
-    virtual void draw() {}
+    // What the node itself shows; the renderer records it while a picture
+    // is being taken or a render texture drawn into.
+    virtual void draw();
 
     // --- scheduling ---
     virtual void update(float) {}

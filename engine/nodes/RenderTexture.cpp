@@ -2,6 +2,8 @@
 #include "engine/nodes/RenderTexture.h"
 
 #include "engine/nodes/Sprite.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Recorder.h"
 #include "engine/textures/Texture2D.h"
 
 #include <algorithm>
@@ -16,6 +18,12 @@ namespace {
 std::vector<RenderTexture*>& drawing() {
     static std::vector<RenderTexture*> stack;
     return stack;
+}
+
+// Every render texture with its picture, for the renderer to find by texture.
+std::vector<RenderTexture*>& live() {
+    static std::vector<RenderTexture*> all;
+    return all;
 }
 
 uint8_t channel(float value) {
@@ -49,7 +57,12 @@ RenderTexture* RenderTexture::create(int width, int height) {
 
 RenderTexture::~RenderTexture() {
     auto& stack = drawing();
-    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    if (std::find(stack.begin(), stack.end(), this) != stack.end()) {
+        stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+        render::Recorder::endTarget(this);
+    }
+    auto& all = live();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (sprite_) sprite_->release();
 }
 
@@ -73,6 +86,8 @@ bool RenderTexture::initWithSize(int width, int height) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     sprite_->setPosition(size.width / 2, size.height / 2);
     addChild(sprite_);
+    contents_ = std::make_shared<render::DrawList>(width, height, clearColor_);
+    live().push_back(this);
     return true;
 }
 
@@ -88,10 +103,14 @@ void RenderTexture::clear(float r, float g, float b, float a) {
                           height);
     texture->setPremultipliedAlpha(true);
     drawn_.clear();
+    // A new list, not an emptied one: a picture taken before keeps the old.
+    contents_ = std::make_shared<render::DrawList>(width, height, clearColor_);
 }
 
 void RenderTexture::begin() {
-    if (!isDrawing()) drawing().push_back(this);
+    if (isDrawing()) return;
+    drawing().push_back(this);
+    render::Recorder::beginTarget(this);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -104,6 +123,7 @@ void RenderTexture::end() {
     auto found = std::find(stack.begin(), stack.end(), this);
     if (found == stack.end()) return;
     stack.erase(found);
+    render::Recorder::endTarget(this);
     ++passes_;
 }
 
@@ -118,6 +138,18 @@ void RenderTexture::recordDraw(const Node* node) {
     std::deque<Drawn>& drawn = stack.back()->drawn_;
     if (drawn.size() == kRecordLimit) drawn.pop_front();
     drawn.push_back({node->typeName(), node->getTag()});
+}
+
+render::DrawList& RenderTexture::contentsForDrawing() {
+    if (contents_.use_count() > 1) contents_ = std::make_shared<render::DrawList>(*contents_);
+    return *contents_;
+}
+
+const RenderTexture* RenderTexture::forTexture(const Texture2D* texture) {
+    if (!texture) return nullptr;
+    for (const RenderTexture* rt : live())
+        if (rt->sprite_ && rt->sprite_->getTexture() == texture) return rt;
+    return nullptr;
 }
 
 } // namespace engine

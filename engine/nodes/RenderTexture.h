@@ -1,19 +1,23 @@
 // An off-screen picture: a texture of its own that nodes are drawn into
 // between begin() and end(), shown by a sprite. Headless: a clear fills the
-// pixels, and every node drawn into it is recorded so tests (and the renderer,
-// once there is one) can see what the picture holds.
+// pixels, and every node drawn into it is recorded, by kind for tests and as
+// a draw list that the renderer rasterises when a picture is taken.
 #pragma once
 
 #include "engine/nodes/Node.h"
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Sprite;
 class Texture2D;
+namespace render {
+class DrawList;
+}
 
 class RenderTexture : public Node {
 public:
@@ -54,6 +58,14 @@ public:
     // begun last, if any.
     static void recordDraw(const Node* node);
 
+    // What was drawn since the last clear, as the renderer keeps it; a
+    // picture taken now holds on to this state.
+    std::shared_ptr<const render::DrawList> getContents() const { return contents_; }
+    // The same for drawing into: copied first while a picture holds the old state.
+    render::DrawList& contentsForDrawing();
+    // The live render texture whose texture this is, or null.
+    static const RenderTexture* forTexture(const Texture2D* texture);
+
     const char* typeName() const override { return "RenderTexture"; }
 
 private:
@@ -62,6 +74,7 @@ private:
     Sprite* sprite_ = nullptr;
     Color4B clearColor_{0, 0, 0, 0};
     std::deque<Drawn> drawn_;
+    std::shared_ptr<render::DrawList> contents_;
     unsigned passes_ = 0;
 };
 

@@ -71,7 +71,6 @@ public:
     void setFlipX(bool flip) override;
     void setFlipY(bool flip) override;
 
-    void draw() override {}
     const char* typeName() const override { return "Sprite"; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Director.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/PictureLog.h"
 
 namespace engine {
 
@@ -36,7 +37,9 @@ void Application::enterBackground() {
 }
 
 void Application::frame(float dt) {
-    if (running_) Director::getInstance()->mainLoop(dt);
+    if (!running_) return;
+    Director::getInstance()->mainLoop(dt);
+    render::PictureLog::frameDrawn();
 }
 
 } // namespace engine

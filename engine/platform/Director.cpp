@@ -90,7 +90,7 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::instance().drain();
     ++frames_;
     // A value set in this frame is on file before the next one starts.
-    UserDefault::commitPending();
+    UserDefault::commitAtFrameEnd();
 }
 
 void Director::reset() {

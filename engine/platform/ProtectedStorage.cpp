@@ -10,8 +10,13 @@ namespace engine {
 namespace {
 
 const SqliteFile::Layout layout = {
-    "ProtectedStorage", "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-    "SELECT key, value FROM entries", true};
+    "ProtectedStorage",
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+    "SELECT key, value FROM entries",
+    "SELECT 1 FROM pragma_index_list('entries') AS i WHERE i.\"unique\" AND "
+    "(SELECT group_concat(name) FROM pragma_index_info(i.name)) = 'key'",
+    "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)",
+    true};
 
 std::unique_ptr<ProtectedStorage> instance;
 
@@ -61,10 +66,17 @@ bool ProtectedStorage::contains(const std::string& key) {
 
 void ProtectedStorage::set(const std::string& key, const std::string& value) {
     auto& upsert = impl_->upsert;
-    upsert.reset();
-    upsert.bind(1, key).bind(2, value);
-    upsert.step();
-    upsert.reset();
+    // A file that turns out damaged at this write is rebuilt from what can be
+    // read of it, and the write made in the new one.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        upsert.reset();
+        upsert.bind(1, key).bind(2, value);
+        upsert.step();
+        const bool failed = upsert.failed();
+        upsert.reset();
+        if (!failed || attempt > 0 || !impl_->file.lastFailureIsDamage() || !impl_->file.rebuild())
+            return;
+    }
 }
 
 void ProtectedStorage::remove(const std::string& key) {

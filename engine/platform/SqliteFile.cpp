@@ -1,8 +1,10 @@
-// Opening, checking and querying one SQLite file of the engine's stores.
+// Opening, checking, rebuilding and querying one SQLite file of the engine's
+// stores.
 #include "engine/platform/SqliteFile.h"
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -21,12 +23,128 @@ bool pathExists(const std::string& path) {
 // The files SQLite keeps beside a database while it writes; they belong to it.
 const char* const siblingSuffixes[] = {"-journal", "-wal", "-shm"};
 
+// SQLite's own verdict that the bytes of the file are wrong. Busy, locked,
+// read-only, permission and I/O failures say nothing about the file.
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isLockCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 } // namespace
 
 SqliteFile::SqliteFile(std::string path, const Layout& layout)
     : path_(std::move(path)), layout_(layout) {
-    std::string problem = tryOpen();
-    if (problem.empty()) return;
+    std::string problem;
+    const Verdict verdict = tryOpen(problem);
+    if (verdict == Verdict::Damaged) {
+        replaceDamaged(problem);
+    } else if (verdict == Verdict::Usable) {
+        checked_ = true;
+        if (openedReadOnly_)
+            log("%s: %s is read-only; values set last only until exit", layout_.name,
+                path_.c_str());
+    } else if (db_) {
+        log("%s: %s cannot be used now (%s); running on what it can read", layout_.name,
+            path_.c_str(), problem.c_str());
+    } else {
+        log("%s: %s cannot be opened (%s); values last only until exit", layout_.name,
+            path_.c_str(), problem.c_str());
+        openInMemory();
+    }
+}
+
+SqliteFile::~SqliteFile() { close(); }
+
+SqliteFile::Verdict SqliteFile::tryOpen(std::string& problem) {
+    if (layout_.ownerOnly && !prepareFileMode()) {
+        problem = "it cannot be made readable by its owner only";
+        return Verdict::Unavailable;
+    }
+    const int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        problem = sqlite3_errstr(rc);
+        lastCode_ = rc;
+        close();
+        return Verdict::Unavailable;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Asked before the header is read: a damaged header makes SQLite treat
+    // the file as read-only later, which this tells apart.
+    openedReadOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+    const Verdict verdict = check(problem);
+    if (verdict == Verdict::Damaged) close();
+    return verdict;
+}
+
+SqliteFile::Verdict SqliteFile::check(std::string& problem) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+    // A failure of our own statement: damage when SQLite says so (or, for the
+    // schema, when the table is not ours), else the file is only unavailable.
+    auto failed = [&](const std::string& why, bool notOurs) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        lastCode_ = rc;
+        problem = why.empty() ? std::string(sqlite3_errstr(rc)) : why;
+        return isDamageCode(rc) || (notOurs && !isLockCode(rc)) ? Verdict::Damaged
+                                                                : Verdict::Unavailable;
+    };
+    auto firstRow = [&](const char* sql) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        return rc == SQLITE_ROW;
+    };
+
+    // Reading the header also rolls back a transaction a dead process left behind.
+    if (!firstRow("PRAGMA quick_check")) return failed("", false);
+    const auto* verdict = sqlite3_column_text(stmt, 0);
+    if (!verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok") {
+        rc = SQLITE_CORRUPT;
+        return failed("it failed its integrity check", false);
+    }
+    if (!firstRow("PRAGMA page_count")) return failed("", false);
+    // Only a file with no pages is new; one with pages but without our table
+    // is someone else's or damaged, and is not written over.
+    if (sqlite3_column_int64(stmt, 0) == 0) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        rc = sqlite3_exec(db_, layout_.createSql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed("", false);
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, layout_.checkSql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return failed("it does not hold the store's table", true);
+    // A table of the right columns without its unique key would append a row
+    // on every write and go on reading the old one.
+    if (!firstRow(layout_.keySql)) {
+        if (rc == SQLITE_DONE) rc = SQLITE_ERROR;
+        return failed(isLockCode(rc) ? "" : "its table has no unique key", true);
+    }
+    sqlite3_finalize(stmt);
+    return Verdict::Usable;
+}
+
+bool SqliteFile::ensureChecked() {
+    if (checked_) return true;
+    if (!db_) return false;
+    std::string problem;
+    const Verdict verdict = check(problem);
+    if (verdict == Verdict::Usable) checked_ = true;
+    if (verdict == Verdict::Damaged) replaceDamaged(problem);
+    return checked_;
+}
+
+void SqliteFile::replaceDamaged(const std::string& problem) {
+    close();
     const std::string aside = moveAside();
     if (aside.empty()) {
         log("%s: %s cannot be used (%s) nor moved aside; values last only until exit", layout_.name,
@@ -36,61 +154,72 @@ SqliteFile::SqliteFile(std::string path, const Layout& layout)
     }
     log("%s: %s cannot be used (%s); moved aside to %s, starting empty", layout_.name,
         path_.c_str(), problem.c_str(), aside.c_str());
-    problem = tryOpen();
-    if (problem.empty()) return;
+    std::string again;
+    if (tryOpen(again) == Verdict::Usable) {
+        checked_ = true;
+        return;
+    }
     log("%s: a new %s cannot be made either (%s); values last only until exit", layout_.name,
-        path_.c_str(), problem.c_str());
+        path_.c_str(), again.c_str());
+    close();
     openInMemory();
 }
 
-SqliteFile::~SqliteFile() { sqlite3_close_v2(db_); }
+bool SqliteFile::rebuild() {
+    if (inMemory_ || !db_) return false;
+    const std::string problem = sqlite3_errstr(lastCode_);
+    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 
-std::string SqliteFile::tryOpen() {
-    if (layout_.ownerOnly && !prepareFileMode())
-        return "it cannot be made readable by its owner only";
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string problem;
-    auto firstRow = [this, &rc](const char* sql, sqlite3_stmt** stmt) {
-        rc = sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(*stmt);
-        return rc == SQLITE_ROW;
-    };
-    if (rc != SQLITE_OK) {
-        problem = sqlite3_errstr(rc);
+    // Every row still readable, in the file's order; a damaged page ends the reading.
+    std::vector<std::vector<sqlite3_value*>> rows;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, layout_.checkSql, -1, &all, nullptr) == SQLITE_OK) {
+        const int columns = sqlite3_column_count(all);
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> row;
+            for (int i = 0; i < columns; ++i)
+                row.push_back(sqlite3_value_dup(sqlite3_column_value(all, i)));
+            rows.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(all);
+
+    close();
+    const std::string aside = moveAside();
+    std::string again;
+    if (aside.empty()) {
+        log("%s: %s fails to commit (%s) and cannot be moved aside; values last only until exit",
+            layout_.name, path_.c_str(), problem.c_str());
+        openInMemory();
+    } else if (tryOpen(again) == Verdict::Usable) {
+        checked_ = true;
+        log("%s: %s fails to commit (%s); moved aside to %s, its %zu readable entries kept in a "
+            "new file",
+            layout_.name, path_.c_str(), problem.c_str(), aside.c_str(), rows.size());
     } else {
-        // Reading the header also rolls back a transaction a dead process left behind.
-        sqlite3_stmt* stmt = nullptr;
-        if (!firstRow("PRAGMA quick_check", &stmt))
-            problem = sqlite3_errstr(rc);
-        else if (const auto* verdict = sqlite3_column_text(stmt, 0);
-                 !verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok")
-            problem = "it failed its integrity check";
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        if (problem.empty()) {
-            if (!firstRow("PRAGMA page_count", &stmt)) problem = sqlite3_errstr(rc);
-            const bool fresh = problem.empty() && sqlite3_column_int64(stmt, 0) == 0;
-            sqlite3_finalize(stmt);
-            stmt = nullptr;
-            // Only a file with no pages is new; one with pages but without our
-            // table is someone else's or damaged, and is not written over.
-            if (fresh) {
-                rc = sqlite3_exec(db_, layout_.createSql, nullptr, nullptr, nullptr);
-                if (rc != SQLITE_OK) problem = sqlite3_errstr(rc);
-            }
-        }
-        if (problem.empty()) {
-            rc = sqlite3_prepare_v2(db_, layout_.checkSql, -1, &stmt, nullptr);
-            if (rc != SQLITE_OK) problem = "it does not hold the store's table";
-            sqlite3_finalize(stmt);
-        }
+        log("%s: %s fails to commit (%s); moved aside to %s, and a new file cannot be made (%s); "
+            "values last only until exit",
+            layout_.name, path_.c_str(), problem.c_str(), aside.c_str(), again.c_str());
+        close();
+        openInMemory();
     }
-    if (!problem.empty()) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+
+    bool copied = db_ && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    copied =
+        copied && sqlite3_prepare_v2(db_, layout_.insertSql, -1, &insert, nullptr) == SQLITE_OK;
+    for (auto& row : rows) {
+        for (std::size_t i = 0; copied && i < row.size(); ++i)
+            sqlite3_bind_value(insert, static_cast<int>(i) + 1, row[i]);
+        // A row the damage left without its key cannot be kept; the rest can.
+        if (copied) sqlite3_step(insert);
+        if (copied) sqlite3_reset(insert);
+        for (sqlite3_value* value : row) sqlite3_value_free(value);
     }
-    return problem;
+    sqlite3_finalize(insert);
+    copied = copied && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!copied && inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return copied;
 }
 
 // The mode is set on the file before SQLite writes a byte of it; SQLite gives
@@ -119,8 +248,17 @@ std::string SqliteFile::moveAside() {
     return aside;
 }
 
+void SqliteFile::close() {
+    for (Statement* statement : statements_) statement->finalize();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    checked_ = false;
+}
+
 void SqliteFile::openInMemory() {
     inMemory_ = true;
+    checked_ = true;
+    openedReadOnly_ = false;
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -131,29 +269,71 @@ void SqliteFile::openInMemory() {
 
 bool SqliteFile::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-void SqliteFile::report(const char* step, int code) const {
+void SqliteFile::setWaitForLocks(bool wait) {
+    if (db_ && !inMemory_) sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
+}
+
+bool SqliteFile::lastFailureIsDamage() const {
+    if (inMemory_) return false;
+    // Opened for writing, refused as read-only: the header says so (a write
+    // version SQLite does not know), not the file's permissions.
+    return isDamageCode(lastCode_) || (lastCode_ == SQLITE_READONLY && !openedReadOnly_);
+}
+
+void SqliteFile::report(const char* step, int code) {
+    lastCode_ = code;
     if (quiet_) return;
     log("%s: %s failed: %s", layout_.name, step, sqlite3_errstr(code));
 }
 
 bool SqliteFile::exec(const char* sql, const char* step) {
+    if (!ensureChecked()) {
+        report(step, lastCode_ ? lastCode_ : SQLITE_CANTOPEN);
+        return false;
+    }
     const int rc = db_ ? sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) : SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) return true;
-    report(step, rc);
+    report(step, db_ ? sqlite3_extended_errcode(db_) : rc);
     return false;
 }
 
 SqliteFile::Statement::Statement(SqliteFile& file, const char* sql) : file_(file), sql_(sql) {
-    const int rc =
-        file.db_ ? sqlite3_prepare_v3(file.db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr)
-                 : SQLITE_CANTOPEN;
-    if (rc != SQLITE_OK) {
-        failed_ = true;
-        file_.report(sql_, rc);
-    }
+    file_.statements_.push_back(this);
+    // A file not yet checked is checked again at the statement's first use.
+    if (file_.checked_) prepare();
 }
 
-SqliteFile::Statement::~Statement() { sqlite3_finalize(stmt_); }
+SqliteFile::Statement::~Statement() {
+    finalize();
+    auto& all = file_.statements_;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void SqliteFile::Statement::finalize() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+}
+
+bool SqliteFile::Statement::prepare() {
+    const int rc = file_.db_ ? sqlite3_prepare_v3(file_.db_, sql_, -1, SQLITE_PREPARE_PERSISTENT,
+                                                  &stmt_, nullptr)
+                             : SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK) return true;
+    file_.report(sql_, rc);
+    return false;
+}
+
+void SqliteFile::Statement::reset() {
+    failed_ = false;
+    // Unchecked (busy since the open): nothing to prepare against yet, and
+    // nothing logged, as the check says why.
+    if (!stmt_ && (!file_.ensureChecked() || !prepare())) {
+        failed_ = true;
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
 
 SqliteFile::Statement& SqliteFile::Statement::bind(int index, const std::string& text) {
     if (stmt_)
@@ -172,21 +352,17 @@ SqliteFile::Statement& SqliteFile::Statement::bind(int index, double value) {
 }
 
 bool SqliteFile::Statement::step() {
-    if (!stmt_) return false;
+    if (!stmt_) {
+        failed_ = true;
+        return false;
+    }
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
         failed_ = true;
-        file_.report(sql_, rc);
+        file_.report(sql_, sqlite3_extended_errcode(file_.db_));
     }
     return false;
-}
-
-void SqliteFile::Statement::reset() {
-    if (!stmt_) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    failed_ = false;
 }
 
 int SqliteFile::Statement::columnType(int column) const {

@@ -1,10 +1,12 @@
 // One SQLite database file of the engine's stores: opened with its schema
-// checked, moved aside and replaced by an empty one when it cannot be used,
-// and queried through prepared statements only.
+// checked, moved aside only when SQLite finds it damaged or it is someone
+// else's, rebuilt from what can be read when a commit finds damage, and
+// queried through prepared statements only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,12 +18,20 @@ public:
     struct Layout {
         const char* name;      // the store's name in log lines
         const char* createSql; // the schema of a new file
-        const char* checkSql;  // a statement that prepares only on a file with that schema
+        const char* checkSql;  // every row, all columns; prepares only on a file with that schema
+        const char* keySql;    // gives a row only when the table's key is unique
+        const char* insertSql; // one row of checkSql's columns, as ?1, ?2, ...
         bool ownerOnly;        // the file is created and kept with mode 0600
     };
 
-    // Never fails: a file that cannot be used is logged and moved aside, and
-    // when no file can be made the store lives in memory for this process.
+    // How long a statement waits for a lock another connection holds.
+    static constexpr int kBusyTimeoutMs = 1000;
+
+    // Never fails. A file SQLite calls damaged, or one without the store's
+    // table and key, is logged and moved aside. One that is busy, locked,
+    // read-only or cannot be opened stays where it is: the store runs on what
+    // it can read (checked again at its next use) and says so in the log;
+    // with no file at all it lives in memory for this process.
     SqliteFile(std::string path, const Layout& layout);
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
@@ -37,6 +47,17 @@ public:
     // While set, failures are not logged (a caller retrying every frame logs
     // only the first failure of a run).
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    // While clear, statements give up at once on another connection's lock
+    // instead of waiting kBusyTimeoutMs.
+    void setWaitForLocks(bool wait);
+
+    // The last failure says the file itself is damaged (corrupt, not a
+    // database, or read-only though it was opened for writing).
+    bool lastFailureIsDamage() const;
+    // Moves the damaged file aside and copies every row that can still be
+    // read into a fresh one (in memory when no file can be made). Statements
+    // are prepared again at their next use.
+    bool rebuild();
 
     class Statement {
     public:
@@ -45,14 +66,16 @@ public:
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
 
+        // Each use starts here: ready for binding, bindings cleared; a
+        // statement not yet prepared (the file was busy, or rebuilt since) is
+        // prepared now.
+        void reset();
         // Parameters count from 1; texts are bound by length, so any bytes pass.
         Statement& bind(int index, const std::string& text);
         Statement& bind(int index, int64_t value);
         Statement& bind(int index, double value);
         // True for a row; false when done or on an error (logged).
         bool step();
-        // Ready for the next use, bindings cleared.
-        void reset();
         bool failed() const { return failed_; }
 
         int columnType(int column) const;
@@ -61,6 +84,10 @@ public:
         std::string columnText(int column) const;
 
     private:
+        friend class SqliteFile;
+        bool prepare();
+        void finalize();
+
         SqliteFile& file_;
         sqlite3_stmt* stmt_ = nullptr;
         const char* sql_;
@@ -68,18 +95,31 @@ public:
     };
 
 private:
+    enum class Verdict { Usable, Damaged, Unavailable };
+
     std::string path_;
     Layout layout_;
     sqlite3* db_ = nullptr;
     bool inMemory_ = false;
+    bool openedReadOnly_ = false; // SQLite could open it for reading only
+    bool checked_ = false;        // the open checks have passed
     bool quiet_ = false;
+    int lastCode_ = 0;
+    std::vector<Statement*> statements_;
 
-    // The reason the file at path_ cannot serve as the store, or "" once it is open.
-    std::string tryOpen();
+    // Opens and checks the file at path_; problem says why when not Usable.
+    // db_ stays open unless the file was damaged or could not be opened.
+    Verdict tryOpen(std::string& problem);
+    Verdict check(std::string& problem);
+    // Runs the open checks on a file that was unavailable until they pass.
+    bool ensureChecked();
+    // After a damaged verdict: the file aside, a fresh one (or memory).
+    void replaceDamaged(const std::string& problem);
+    void close();
     bool prepareFileMode();
     std::string moveAside();
     void openInMemory();
-    void report(const char* step, int code) const;
+    void report(const char* step, int code);
 };
 
 } // namespace engine

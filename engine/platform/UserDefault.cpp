@@ -19,6 +19,11 @@ namespace {
 
 enum class Type { Integer, Boolean, Float, Double, Text };
 
+// A row when some unique index of the table covers exactly its key column.
+const char* const uniqueKeySql =
+    "SELECT 1 FROM pragma_index_list('entries') AS i WHERE i.\"unique\" AND "
+    "(SELECT group_concat(name) FROM pragma_index_info(i.name)) = 'key'";
+
 // Stored in the file's "type" column; the order follows Type.
 const char* const typeNames[] = {"integer", "boolean", "float", "double", "text"};
 
@@ -32,7 +37,10 @@ struct Value {
 const SqliteFile::Layout layout = {
     "UserDefault",
     "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-    "SELECT key, type, value FROM entries", false};
+    "SELECT key, type, value FROM entries",
+    uniqueKeySql,
+    "INSERT OR REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)",
+    false};
 
 std::unique_ptr<UserDefault> instance;
 unsigned flushes = 0;
@@ -79,6 +87,7 @@ struct UserDefault::Impl {
     std::optional<Value> find(const std::string& key);
     bool write(const std::string& key, const Value& v);
     void commit();
+    bool tryCommit(bool& damaged);
 };
 
 std::optional<Value> UserDefault::Impl::find(const std::string& key) {
@@ -211,20 +220,30 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 // All pending changes or none reach the file. On a failure (logged) they stay
-// pending: reads go on seeing them and the next commit tries again.
+// pending: reads go on seeing them and the next commit tries again. A file
+// found damaged by the commit is rebuilt from what can be read of it, and the
+// pending values go to the new one.
 void UserDefault::Impl::commit() {
     if (pending.empty()) return;
     file.setQuiet(failing);
+    bool damaged = false;
+    bool ok = tryCommit(damaged);
+    if (!ok && damaged && file.rebuild()) ok = tryCommit(damaged);
+    file.setQuiet(false);
+    failing = !ok;
+}
+
+bool UserDefault::Impl::tryCommit(bool& damaged) {
     bool ok = file.exec("BEGIN IMMEDIATE", "starting a flush");
     for (auto it = pending.begin(); ok && it != pending.end(); ++it)
         ok = write(it->first, it->second);
     ok = ok && file.exec("COMMIT", "committing a flush");
+    damaged = !ok && file.lastFailureIsDamage();
     if (ok)
         pending.clear();
     else if (file.inTransaction())
         file.exec("ROLLBACK", "rolling back a flush");
-    file.setQuiet(false);
-    failing = !ok;
+    return ok;
 }
 
 void UserDefault::flush() {
@@ -234,6 +253,14 @@ void UserDefault::flush() {
 
 void UserDefault::commitPending() {
     if (instance) instance->impl_->commit();
+}
+
+void UserDefault::commitAtFrameEnd() {
+    if (!instance || instance->impl_->pending.empty()) return;
+    SqliteFile& file = instance->impl_->file;
+    file.setWaitForLocks(false);
+    instance->impl_->commit();
+    file.setWaitForLocks(true);
 }
 
 } // namespace engine

@@ -3,8 +3,11 @@
 // in one transaction: by flush() at once, else at the end of the frame in
 // which they were set, when the application goes to the background and when
 // the process exits. A process killed in the middle of a frame loses only
-// what that frame set. A corrupt or unreadable file is logged, moved aside
-// and replaced by an empty store.
+// what that frame set. A file SQLite finds damaged at opening is logged,
+// moved aside and replaced by an empty store; one found damaged by a commit
+// is replaced by a new file holding what could be read of it and the pending
+// values. A file that is only locked, read-only or unopenable stays in place
+// (see SqliteFile).
 //
 // Each value keeps the type it was set with. Read with another type it
 // converts where the meaning is plain, else gives the default: numbers and
@@ -44,11 +47,14 @@ public:
     void flush();
     // Flushes since the process started, for tests.
     static unsigned flushCount();
-    // Commits what is pending without counting as a flush: the director calls
-    // it at the end of every frame, the application when it goes to the
-    // background. Never opens the store; a failed commit keeps the values
-    // pending for the next one.
+    // Commit what is pending without counting as a flush; neither opens the
+    // store, and a failed commit keeps the values pending for the next one.
+    // The application calls the first when it goes to the background (and
+    // exit does); it waits for another connection's lock as a flush does.
     static void commitPending();
+    // The director's, at the end of every frame: another connection's lock
+    // makes it give up at once, and the next frame tries again.
+    static void commitAtFrameEnd();
 
     ~UserDefault();
 

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "map/MyMap.h"
 #include "net/Loading.h"
+#include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
@@ -92,10 +93,11 @@ TEST_F(Application, LaunchRunsAScene_WithTheTitleScreenAsItsOnlyChild) {
     ASSERT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(scene->getChildren()[0], TestController::instance);
     EXPECT_TRUE(Lib::touchUrl);
-    // No host to ask: the screen went on with sound on and shows its picture.
+    // No host to ask: the screen went on with sound on to its main menu.
     EXPECT_TRUE(log.contains("jni :not"));
     EXPECT_TRUE(Setting::isSoundbg && Setting::isSoundEffect);
-    EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+    ASSERT_TRUE(TestController::instance->sub);
+    EXPECT_EQ(TestController::instance->sub->state, 269);
 
     // The map scene replaces the title scene: the title screen is gone and
     // with it the mark that it is up.

@@ -15,6 +15,7 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "map/MyMap.h"
+#include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestJvm.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,8 +119,9 @@ TEST(HostBridge, AHostLackingAddmusicStillReachesSoundOn) {
         EXPECT_TRUE(log.contains("jinru----java"));
         EXPECT_TRUE(Setting::isSoundbg);
         EXPECT_TRUE(Setting::isSoundEffect);
-        // The title picture is up: the screen went on past the sound question.
-        EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+        // The main menu is up: the screen went on past the sound question.
+        ASSERT_TRUE(TestController::instance->sub);
+        EXPECT_EQ(TestController::instance->sub->state, 269);
         // Other host methods it lacks are skipped the same way.
         log.clear();
         EXPECT_FALSE(HostBridge::callStatic("tuichu"));
@@ -159,7 +162,8 @@ TEST(HostBridge, TheHostsSoundAnswerSetsBothSwitches) {
             EXPECT_TRUE(log.contains("jinru----java"));
             EXPECT_EQ(Setting::isSoundbg, c.soundOn);
             EXPECT_EQ(Setting::isSoundEffect, c.soundOn);
-            EXPECT_EQ(TestController::instance->getChildrenCount(), 1u);
+            ASSERT_TRUE(TestController::instance->sub);
+            EXPECT_EQ(TestController::instance->sub->state, 269);
         }));
     }
 }
@@ -225,6 +229,21 @@ struct PurchaseResult {
     bool ends; // the process ends with status 0
     int gold;  // the gold after the result (35 before; the payment is for 120)
 };
+
+TEST(HostBridge, PicturesOfTheRunGoIntoTheHostsFolder) {
+    testsupport::TempDir pictures;
+    const std::string folder = pictures.file("run");
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [&] {
+        jstring dir = env->NewStringUTF(folder.c_str());
+        Java_courier_host_CourierHost_setPictureFolder(env, hostClass, dir);
+        startRenderer(960, 640);
+        for (int i = 0; i < 30; ++i) frame(); // the scene's picture waits half a second
+        jstring name = env->NewStringUTF("main-menu");
+        Java_courier_host_CourierHost_picture(env, hostClass, name);
+    }));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/001-scene-TestController.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/002-main-menu.png"));
+}
 
 TEST(HostBridge, PurchaseResults) {
     const PurchaseResult cases[] = {

@@ -265,9 +265,10 @@ TEST_F(ObjectTimerTest, RouteStatusWordByWhereTheRouteRuns) {
                                                                                  : none;
             EXPECT_EQ(timerText(timerBg(d)), expected);
             EXPECT_EQ(d->timeBg, timerBg(d));
-            if (!expected.empty())
+            if (!expected.empty()) {
                 EXPECT_EQ(timerBg(d)->getPosition(), engine::Vec2(d->getContentSize().width / 2,
                                                                   d->getContentSize().height + 16));
+            }
         }
     }
 }

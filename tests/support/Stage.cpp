@@ -8,6 +8,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/Renderer.h"
 
 namespace testsupport {
 
@@ -49,6 +50,8 @@ engine::Scene* Stage::runningScene() const { return Director::getInstance()->get
 void Stage::stepFrames(int n, float dt) {
     for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(dt);
 }
+
+engine::render::Canvas Stage::picture() const { return engine::render::Renderer::drawFrame(); }
 
 void Stage::tap(float x, float y, int finger) { testsupport::tap(x, y, finger); }
 

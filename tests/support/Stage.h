@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Canvas.h"
 #include "tests/support/TouchInput.h"
 
 #include <vector>
@@ -31,6 +32,8 @@ public:
     engine::Scene* runningScene() const;
 
     void stepFrames(int n, float dt = kFrameDt);
+    // The current frame as the screen shows it (view frame size, rows top first).
+    engine::render::Canvas picture() const;
 
     // Touches at window coordinates (origin top-left, 960 x 640), as the
     // platform reports them; no frame runs in between, so a test steps

@@ -11,11 +11,13 @@
 #include "engine/base/Clock.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Scissor.h"
 #include "lists/wexItem.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PictureProbe.h"
 #include "tests/support/Stage.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ using QvCxControl::QvCxListItemClickListener;
 namespace {
 
 constexpr int kSettleFrames = 45; // 0.75 s: past the 0.66 s settle
+constexpr engine::Color4B kRowRed{255, 0, 0, 255};
 
 class TestPanel : public myCCLayer {
 public:
@@ -562,6 +565,25 @@ TEST_F(QvCxListTest, ScissorBoxIsOnWhileRowsAreVisited) {
         EXPECT_EQ(near->visits.size(), 1u) << "an invisible list draws nothing";
         list->removeFromParent();
     }
+}
+
+TEST_F(QvCxListTest, PictureShowsRowsOnlyInsideTheListsRectangle) {
+    // Eight red rows of 100 x 80 in a strip 400 wide at (100, 100), the first
+    // 10 in from the left edge: 800 of red, cut at the right edge (GL x 500).
+    QvCxList* list = QvCxList::create(30, engine::Color4B(0, 0, 0, 0), Size(400, 100));
+    list->setPosition(100, 100);
+    for (int i = 0; i < 8; ++i) {
+        auto* row = new ProbeRow(Size(100, 80));
+        row->addChild(testsupport::solidSprite(100, 80, kRowRed));
+        list->addChild2(row, {0, 10}, 1, 0, 0);
+    }
+    panel->addChild(list);
+    stage.stepFrames(1);
+
+    engine::render::Canvas picture = stage.picture();
+    // GL (110, 110)-(500, 190) on the picture, origin top-left.
+    EXPECT_EQ(testsupport::describe(testsupport::boxOf(picture, kRowRed)),
+              testsupport::describe(testsupport::PixelBox{110, 450, 390, 80}));
 }
 
 TEST_F(QvCxListTest, RowReferencesAreTakenOver) {

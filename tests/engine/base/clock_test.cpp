@@ -21,8 +21,10 @@ TEST(Clock, RealClocksUntilASourceIsSetAndAgainAfterItIsCleared) {
     const long process = engine::Clock::processClock();
     const std::clock_t clockAfter = std::clock();
     const std::time_t after = std::time(nullptr);
-    EXPECT_GE(wall, static_cast<double>(before));
-    EXPECT_LT(wall, static_cast<double>(after) + 1);
+    // time() reads the kernel's coarse clock, which may lag the precise one by a
+    // tick on either side of a second boundary.
+    EXPECT_GE(wall, static_cast<double>(before) - 1);
+    EXPECT_LT(wall, static_cast<double>(after) + 2);
     EXPECT_GE(process, static_cast<long>(clockBefore));
     EXPECT_LE(process, static_cast<long>(clockAfter));
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -358,6 +360,8 @@ TEST_F(StoreTest, FlushWritesEveryPendingChangeInOneTransaction) {
     EXPECT_EQ(store->getStringForKey("first"), "replaced");
 }
 
+std::string twoDigitKey(int i) { return (i < 10 ? "key0" : "key") + std::to_string(i); }
+
 // Damaged files, each made in the writable directory under the store's file name.
 struct DamagedFile {
     const char* name;
@@ -399,8 +403,11 @@ const DamagedFile damagedFiles[] = {
          for (size_t i = 4096 + 8; i < bytes.size(); ++i) bytes[i] = '\xA5';
          writeBytes(path, bytes);
      }},
-    {"a directory in its place",
-     [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }},
+    {"SQLite file whose table has no unique key",
+     [](const std::string& path) {
+         makeSqliteFile(path, "CREATE TABLE entries (key TEXT NOT NULL, type TEXT NOT NULL, value);"
+                              "INSERT INTO entries VALUES ('a', 'integer', 1);");
+     }},
 };
 
 TEST_F(StoreTest, UnusableFileIsLoggedMovedAsideAndReplacedByAnEmptyStore) {
@@ -462,6 +469,190 @@ TEST_F(StoreTest, UnusableProtectedFileIsMovedAsideToo) {
         std::filesystem::remove_all(path + ".corrupt");
         std::remove(path.c_str());
     }
+}
+
+// Neither damaged nor someone else's: the file stays where it is and the
+// store, saying so, runs on what it can read.
+TEST_F(StoreTest, AFileThatCannotBeOpenedIsNotMovedAside) {
+    for (const bool protectedStore : {false, true}) {
+        SCOPED_TRACE(protectedStore ? "protected storage" : "key-value store");
+        const std::string path =
+            protectedStore ? ProtectedStorage::filePath() : UserDefault::filePath();
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        log.clear();
+        if (protectedStore) {
+            ProtectedStorage::getInstance()->set("k", "v");
+            EXPECT_EQ(ProtectedStorage::getInstance()->get("k"), "v");
+        } else {
+            UserDefault::getInstance()->setIntegerForKey("a", 5);
+            UserDefault::getInstance()->flush();
+            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("a"), 5);
+        }
+        EXPECT_TRUE(log.contains("cannot be opened")) << log.lines().front();
+        EXPECT_FALSE(log.contains("moved aside"));
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+        UserDefault::purge();
+        ProtectedStorage::purge();
+        std::filesystem::remove_all(path);
+    }
+}
+
+// Read-only by its mode (not for root, whom no mode stops): the values are
+// read, nothing is moved, and the log says that what is set is not kept.
+TEST_F(StoreTest, AReadOnlyFileIsReadWhereItIs) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+    UserDefault::getInstance()->setIntegerForKey("a", 1);
+    UserDefault::getInstance()->flush();
+    UserDefault::purge();
+    ASSERT_EQ(chmod(UserDefault::filePath().c_str(), 0444), 0);
+    log.clear();
+    UserDefault* store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("a"), 1);
+    EXPECT_TRUE(log.contains("read-only"));
+    store->setIntegerForKey("a", 2);
+    store->flush();
+    EXPECT_EQ(store->getIntegerForKey("a"), 2);
+    EXPECT_FALSE(std::filesystem::exists(UserDefault::filePath() + ".corrupt"));
+}
+
+// The store's file holding key00..key19 = 0..19, as the store wrote it.
+void writeTwentyValues() {
+    UserDefault* store = UserDefault::getInstance();
+    for (int i = 0; i < 20; ++i) store->setIntegerForKey(twoDigitKey(i), i);
+    store->flush();
+    UserDefault::purge();
+}
+
+struct DamagedStore {
+    const char* name;
+    void (*damage)(const std::string& path); // applied to the file of writeTwentyValues
+    bool lockedWhileOpening;                 // another connection holds the file meanwhile
+    bool movedAside;
+    bool valuesKept; // the twenty values read back after the first flush
+};
+
+// Each file opens, takes a flush of key07 and a new key, and then reads back
+// what could be read of it; every later flush lands.
+TEST_F(StoreTest, DamagedFilesKeepWhatCanBeReadAndLaterFlushesLand) {
+    const DamagedStore cases[] = {
+        {"a write version SQLite does not know",
+         [](const std::string& path) {
+             std::string bytes = readFile(path);
+             bytes[18] = 3; // read-only to SQLite, though quick_check passes
+             writeBytes(path, bytes);
+         },
+         false, true, true},
+        {"a flipped byte in the key's index page",
+         [](const std::string& path) {
+             std::string bytes = readFile(path);
+             // The index cell of key07: record header size, the key's type (a
+             // 5-byte text), the row id's type; its last copy is the index's.
+             const auto at = bytes.rfind(std::string("\x03\x17\x01key07", 8));
+             ASSERT_NE(at, std::string::npos);
+             bytes[at + 1] ^= '\x80';
+             writeBytes(path, bytes);
+         },
+         false, true, true},
+        {"a foreign table without its unique key",
+         [](const std::string& path) {
+             std::remove(path.c_str());
+             makeSqliteFile(path, "CREATE TABLE entries (key TEXT NOT NULL, type TEXT NOT NULL, "
+                                  "value); INSERT INTO entries VALUES ('key00', 'integer', 0);");
+         },
+         false, true, false},
+        {"an empty file", [](const std::string& path) { writeBytes(path, ""); }, false, false,
+         false},
+        {"a file another connection holds locked", [](const std::string&) {}, true, false, true},
+    };
+    for (const DamagedStore& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = UserDefault::filePath();
+        writeTwentyValues();
+        c.damage(path);
+        if (testing::Test::HasFatalFailure()) return;
+        log.clear();
+
+        sqlite3* other = nullptr;
+        if (c.lockedWhileOpening) {
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        UserDefault* store = UserDefault::getInstance();
+        if (other) {
+            EXPECT_TRUE(log.contains("cannot be used now"));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        store->setIntegerForKey("key07", 107);
+        store->setStringForKey("new", "first");
+        store->flush();
+
+        store = reopen();
+        EXPECT_EQ(log.contains("moved aside"), c.movedAside);
+        EXPECT_EQ(std::filesystem::exists(path + ".corrupt"), c.movedAside);
+        EXPECT_EQ(store->getIntegerForKey("key07"), 107);
+        EXPECT_EQ(store->getStringForKey("new"), "first");
+        for (int i = 0; i < 20; ++i)
+            if (i != 7) {
+                EXPECT_EQ(store->getIntegerForKey(twoDigitKey(i), -1), c.valuesKept ? i : -1) << i;
+            }
+        for (const char* later : {"second", "third"}) {
+            UserDefault::getInstance()->setStringForKey("new", later);
+            UserDefault::getInstance()->flush();
+            EXPECT_EQ(reopen()->getStringForKey("new"), later);
+        }
+
+        UserDefault::purge();
+        for (const std::string& file : {path, path + ".corrupt"})
+            for (const char* suffix : {"", "-journal"}) std::remove((file + suffix).c_str());
+    }
+}
+
+// A child sets and flushes as fast as it can and is killed at a random
+// moment; whatever it reported as flushed reads back, and the file is never
+// taken for damaged.
+TEST_F(StoreTest, KilledAtRandomPointsNoFlushedValueIsLost) {
+    std::mt19937 random(20261226);
+    std::uniform_int_distribution<int> pause(0, 6000);
+    int flushedSoFar = 0;
+    for (int round = 0; round < 300; ++round) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(reports[0]);
+            UserDefault* store = UserDefault::getInstance();
+            for (int n = store->getIntegerForKey("last", 0) + 1;; ++n) {
+                store->setIntegerForKey("k" + std::to_string(n), n);
+                store->setIntegerForKey("last", n);
+                store->flush();
+                if (write(reports[1], &n, sizeof n) != sizeof n) _exit(3);
+            }
+        }
+        close(reports[1]);
+        usleep(static_cast<useconds_t>(pause(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        for (int n; read(reports[0], &n, sizeof n) == sizeof n;)
+            flushedSoFar = std::max(flushedSoFar, n);
+        close(reports[0]);
+
+        UserDefault* store = reopen();
+        const int last = store->getIntegerForKey("last", 0);
+        ASSERT_GE(last, flushedSoFar) << "round " << round;
+        for (int n = std::max(1, flushedSoFar - 20); n <= flushedSoFar; ++n)
+            ASSERT_EQ(store->getIntegerForKey("k" + std::to_string(n), -1), n) << "round " << round;
+        UserDefault::purge();
+        ASSERT_FALSE(std::filesystem::exists(UserDefault::filePath() + ".corrupt"));
+    }
+    UserDefault* store = reopen();
+    for (int n = 1; n <= flushedSoFar; ++n)
+        ASSERT_EQ(store->getIntegerForKey("k" + std::to_string(n), -1), n);
+    EXPECT_GT(flushedSoFar, 0) << "no child got as far as a flush";
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <csetjmp>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -45,6 +49,46 @@ std::string withDimensions(uint32_t width, uint32_t height) {
     std::string png = testsupport::pngBytes(1, 1, 4, {1, 2, 3, 4});
     std::string ihdr = "IHDR" + bigEndian(width) + bigEndian(height) + png.substr(24, 5);
     return png.substr(0, 12) + ihdr + bigEndian(crc32(ihdr)) + png.substr(33);
+}
+
+// A PNG of any colour type, bit depth and interlacing, from its rows as
+// stored (palette indices, grey levels, 16-bit samples big-endian).
+struct PngSpec {
+    int width, height, bitDepth, colorType;
+    bool interlaced;
+    std::vector<std::vector<unsigned char>> rows;
+    std::vector<png_color> palette;
+    std::vector<unsigned char> transparency; // alpha per palette entry
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
+}
+
+std::string encodePng(const PngSpec& spec) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return "";
+    }
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty())
+        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!spec.transparency.empty())
+        png_set_tRNS(png, info, spec.transparency.data(),
+                     static_cast<int>(spec.transparency.size()), nullptr);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 } // namespace
@@ -99,6 +143,64 @@ TEST_F(ImageTest, DecodesKnownPixels) {
         EXPECT_EQ(image->getFormat(), c.format);
         EXPECT_EQ(image->isPremultipliedAlpha(), c.premultiplied);
         EXPECT_EQ(image->getData(), c.read);
+    }
+}
+
+// Every colour type ends as 8-bit RGB, or RGBA premultiplied when the file
+// has alpha or a transparent palette entry.
+TEST_F(ImageTest, DecodesEveryColourTypeToEightBitRgbOrRgba) {
+    const std::vector<unsigned char> gradient = {0, 40, 80, 120, 160, 200, 240, 10, 20};
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        Image::Format format;
+        std::vector<unsigned char> read;
+    };
+    const Case cases[] = {
+        {"grey",
+         {2, 1, 8, PNG_COLOR_TYPE_GRAY, false, {{16, 128}}, {}, {}},
+         Image::Format::RGB8,
+         {16, 16, 16, 128, 128, 128}},
+        {"grey with alpha",
+         {1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, {{100, 255}}, {}, {}},
+         Image::Format::RGBA8,
+         {100, 100, 100, 255}},
+        {"two-bit palette with a transparent entry",
+         {2, 1, 2, PNG_COLOR_TYPE_PALETTE, false, {{0x10}}, {{255, 0, 0}, {0, 255, 0}}, {0, 128}},
+         Image::Format::RGBA8,
+         {0, 0, 0, 0, 0, 128, 0, 128}},
+        {"16-bit colour keeps the high bytes",
+         {1, 1, 16, PNG_COLOR_TYPE_RGB, false, {{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc}}, {}, {}},
+         Image::Format::RGB8,
+         {0x12, 0x56, 0x9a}},
+        {"interlaced grey",
+         {3,
+          3,
+          8,
+          PNG_COLOR_TYPE_GRAY,
+          true,
+          {{gradient[0], gradient[1], gradient[2]},
+           {gradient[3], gradient[4], gradient[5]},
+           {gradient[6], gradient[7], gradient[8]}},
+          {},
+          {}},
+         Image::Format::RGB8,
+         {0,   0,   0,   40,  40,  40,  80,  80, 80, 120, 120, 120, 160, 160,
+          160, 200, 200, 200, 240, 240, 240, 10, 10, 10,  20,  20,  20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = encodePng(c.spec);
+        ASSERT_FALSE(png.empty());
+        Image* image = Image::create();
+        ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()),
+                                             png.size()));
+        EXPECT_EQ(image->getWidth(), c.spec.width);
+        EXPECT_EQ(image->getHeight(), c.spec.height);
+        EXPECT_EQ(image->getFormat(), c.format);
+        EXPECT_EQ(image->getData(), c.read);
+        // Cut anywhere inside its rows, the same file is refused.
+        EXPECT_FALSE(decode(png.substr(0, png.size() - 20)));
     }
 }
 

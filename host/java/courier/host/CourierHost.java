@@ -1,7 +1,9 @@
 // The desktop stand-in for the phone's activity: loads the game library,
 // starts its renderer, drives its frames at 60 a second, plays an input
 // script, and answers what the library asks of the activity (the sound
-// question, quitting, more games, the text-message payment).
+// question, quitting, more games, the text-message payment). With a picture
+// folder, the library leaves a picture of every scene it shows there, and
+// the script can ask for more.
 package courier.host;
 
 import java.io.IOException;
@@ -28,6 +30,8 @@ public final class CourierHost {
     static native void backKey();
     static native void toBackground();
     static native void toForeground();
+    static native void setPictureFolder(String dir);
+    static native void picture(String name);
 
     private static final long FRAME_NANOS = 1_000_000_000L / 60;
     // The phone's dialogs answer after the player has looked at them; a few
@@ -170,6 +174,10 @@ public final class CourierHost {
         case "waitms":
             waitUntilNanos = System.nanoTime() + Long.parseLong(w[1]) * 1_000_000L;
             break;
+        case "picture":
+            if (w.length < 2) throw new IllegalArgumentException("picture needs a name");
+            picture(w[1]);
+            break;
         case "quit":
             quitting = true;
             break;
@@ -202,12 +210,14 @@ public final class CourierHost {
 
     private static void usage() {
         System.err.println("usage: CourierHost --library LIB --assets DIR [--sound 0|1]"
-                + " [--pay RESULT] [--surface WxH] [--default-script FILE] [SCRIPT]");
+                + " [--pay RESULT] [--surface WxH] [--pictures DIR] [--default-script FILE]"
+                + " [SCRIPT]");
         System.exit(2);
     }
 
     public static void main(String[] args) throws IOException, InterruptedException {
         String library = null, assets = null, scriptPath = null, defaultScript = null;
+        String pictures = null;
         int sound = 0, pay = 0, width = 960, height = 640;
         for (int i = 0; i < args.length; i++) {
             String a = args[i];
@@ -218,6 +228,7 @@ public final class CourierHost {
             case "--sound": sound = Integer.parseInt(args[++i]); break;
             case "--pay": pay = Integer.parseInt(args[++i]); break;
             case "--default-script": defaultScript = args[++i]; break;
+            case "--pictures": pictures = args[++i]; break;
             case "--surface": {
                 String[] size = args[++i].split("x");
                 width = Integer.parseInt(size[0]);
@@ -235,6 +246,7 @@ public final class CourierHost {
 
         System.load(Path.of(library).toAbsolutePath().toString());
         setPackageDirectory(Path.of(assets).toAbsolutePath().toString());
+        if (pictures != null) setPictureFolder(Path.of(pictures).toAbsolutePath().toString());
         activity = new CourierHost(sound, pay, script);
         activity.run(width, height);
         System.exit(0);

@@ -1,0 +1,147 @@
+// One HTTP GET per request, on a worker thread of its own: libcurl's easy
+// interface, the protocol's header lines, and the hand-off of the answer.
+#include "net/HttpWorker.h"
+
+#include "core/Lib.h"
+#include "core/TextTables.h"
+
+#include <curl/curl.h>
+#include <json/json.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+const char* const HttpWorker::kFailure = "shibai";
+
+namespace {
+
+// Answers of the protocol that an error status may still carry.
+const char* const kProtocolTokens[] = {"no", "ok", "erro", "username is exist", "no user"};
+
+const char* const kUserAgent =
+    "User-Agent: Mozilla/5.11 (Macintosh; Intel Mac OS X 10_8_2) AppleWebKit/536.26.17 (KHTML, "
+    "like Gecko) Version/6.0.2 Safari/536.26.17";
+
+// The client decodes what it advertises; the header line stays the one in the
+// list, libcurl adds no second one.
+const char* const kAcceptEncoding = "gzip, deflate";
+const long kMaxRedirects = 5;
+
+bool isProtocolToken(const std::string& text) {
+    for (const char* token : kProtocolTokens)
+        if (text == token) return true;
+    return false;
+}
+
+// One complete JSON value and nothing after it: the lenient reader would take
+// "404 page" for the number 404.
+bool isWholeJson(const std::string& text) {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder.settings_["strictRoot"] = false;
+    builder.settings_["failIfExtra"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// The transfer itself; the failure token for every libcurl error.
+std::string transfer(const std::string& url, int random) {
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) return HttpWorker::kFailure;
+
+    // Order matters on the wire. The empty X-Auth value is never sent.
+    const std::string lines[] = {"X-Auth:" + Lib::url_md5, "Timestamp:" + Lib::getStr(random),
+                                 std::string("Accept-Encoding: ") + kAcceptEncoding, kUserAgent,
+                                 "Connection: Keep-Alive"};
+    curl_slist* list = nullptr;
+    for (const std::string& line : lines) {
+        curl_slist* grown = curl_slist_append(list, line.c_str());
+        if (!grown) {
+            curl_slist_free_all(list);
+            return HttpWorker::kFailure;
+        }
+        list = grown;
+    }
+    std::unique_ptr<curl_slist, CurlDeleter> headers(list);
+
+    std::string body;
+    const long timeoutMs = static_cast<long>(serverTimeoutSeconds() * 1000);
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &HttpWorker::writer);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+
+    if (curl_easy_perform(h) != CURLE_OK) return HttpWorker::kFailure;
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    return HttpWorker::answerFor(status, body);
+}
+
+} // namespace
+
+std::string HttpWorker::answerFor(long status, const std::string& body) {
+    std::string text = body.substr(0, body.find('\0'));
+    if (text.find("<html>") != std::string::npos) return kFailure;
+    if (status >= 400 && !isProtocolToken(text) && !isWholeJson(text)) return kFailure;
+    return text;
+}
+
+std::size_t HttpWorker::writer(char* data, std::size_t size, std::size_t count, std::string* body) {
+    if (!body) return 0;
+    body->append(data, size * count);
+    return size * count;
+}
+
+HttpWorker* HttpWorker::loadJSON(const char* url) {
+    // Owned by this function until the thread runs; handed to the pool after.
+    auto* worker = new HttpWorker();
+    if (!url || std::strlen(url) >= kUrlCapacity) {
+        delete worker;
+        return nullptr;
+    }
+    worker->url = url;
+    if (pthread_create(&worker->thread, nullptr, &HttpWorker::run, worker) != 0) {
+        delete worker;
+        return nullptr;
+    }
+    worker->started_ = true;
+    worker->autorelease();
+    return worker;
+}
+
+void* HttpWorker::run(void* self) {
+    auto* worker = static_cast<HttpWorker*>(self);
+    initCurlOnce();
+    Lib::strJson = transfer(worker->url, Lib::md5Random);
+    // Last: the GL thread reads the answer once it sees the flag clear.
+    Lib::isThreadRunning.store(false, std::memory_order_release);
+    return nullptr;
+}
+
+HttpWorker::~HttpWorker() { join(); }
+
+bool HttpWorker::join() {
+    if (!started_) return false;
+    started_ = false;
+    return pthread_join(thread, nullptr) == 0;
+}

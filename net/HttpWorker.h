@@ -1,0 +1,47 @@
+// One HTTP GET per request, on a worker thread of its own. The answer goes to
+// Lib::strJson; the running flag Lib::isThreadRunning is cleared last.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <string>
+
+class HttpWorker : public engine::Ref {
+public:
+    // A URL must fit this many bytes with its terminating zero.
+    static constexpr std::size_t kUrlCapacity = 5000;
+    // The answer that stands for every transport failure.
+    static const char* const kFailure;
+
+    // Starts a worker on the URL and hands its reference to the end-of-frame
+    // release; the caller retains it until after the join. Null, with nothing
+    // sent, when the URL is 5000 bytes or longer or no thread can start.
+    static HttpWorker* loadJSON(const char* url);
+
+    // The thread body: the transfer, the answer, the flag.
+    static void* run(void* self);
+    // libcurl's write callback: appends to the body string; without one it
+    // takes nothing, which aborts the transfer.
+    static std::size_t writer(char* data, std::size_t size, std::size_t count, std::string* body);
+
+    // What a finished transfer gives: the body up to its first zero byte, or
+    // the failure token for an HTML page or an error body that is neither a
+    // protocol token nor one complete JSON value.
+    static std::string answerFor(long status, const std::string& body);
+
+    // Waits for the thread; false when the join failed.
+    bool join();
+    // A worker dropped before its join (its layer went with a scene) still
+    // waits for its thread, which reads the worker.
+    ~HttpWorker() override;
+
+    pthread_t thread{};
+    std::string url;
+
+private:
+    HttpWorker() = default;
+    bool started_ = false;
+};

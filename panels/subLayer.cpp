@@ -1,0 +1,276 @@
+// The panel shell: construction and touch handling with the ripple, the
+// button menu with the account forms' text boxes, labels, the button protocol,
+// closing, and the head picture of the registration form.
+#include "panels/subLayer.h"
+
+#include "core/Lib.h"
+#include "core/Setting.h"
+#include "core/TestController.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/EaseOut.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Director.h"
+#include "map/MySprite.h"
+#include "widgets/CursorTextField.h"
+
+#include <algorithm>
+
+using engine::Vec2;
+
+bool subLayer::goubool = false;
+bool subLayer::changebool = false;
+
+namespace {
+
+constexpr int kKindRoute = 128;
+constexpr int kKindLogin = 223;
+constexpr int kTagName = 57;
+constexpr int kTagPassword = 58;
+constexpr int kTagRepeat = 59;
+
+// The text boxes of the account forms: which menu entry of which kind gets
+// which box.
+struct TextBoxRecipe {
+    int kind;
+    std::size_t index;
+    CursorTextField* subLayer::*field;
+    const char* placeholder;
+    bool password;
+};
+
+const TextBoxRecipe kTextBoxes[] = {
+    {141, 4, &subLayer::txt_name, "输入名字(3-12位)", false},
+    {141, 5, &subLayer::txt_password, "输入密码（6-12位）", true},
+    {141, 6, &subLayer::txt_rePassword, "重复密码（6-12位）", true},
+    {146, 4, &subLayer::txt_name, "输入名字(3-12位)", false},
+    {146, 5, &subLayer::txt_password, "输入密码（6-12位）", true},
+    {146, 6, &subLayer::txt_rePassword, "重复密码（6-12位）", true},
+    {223, 1, &subLayer::txt_loginName, "输入名字(3-12位)", false},
+    {223, 2, &subLayer::txt_loginPassword, "输入密码（6-12位）", true},
+};
+
+constexpr int kTextBoxMaxBytes = 12;
+
+} // namespace
+
+subLayer::subLayer(const engine::Size&, const engine::Color4B&) {
+    init();
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority,
+                                                                               true);
+    registered_ = true;
+    Lib::isAntouch = false;
+}
+
+subLayer* subLayer::create(const engine::Size& size, const engine::Color4B& color) {
+    auto* panel = new subLayer(size, color);
+    panel->autorelease();
+    return panel;
+}
+
+subLayer::~subLayer() = default;
+
+Vec2 subLayer::ccpNode(float height, const Vec2& p) { return Vec2(p.x, height - p.y); }
+
+// --- Touch ---
+
+bool subLayer::touchBegan(engine::Touch* touch, engine::TouchEvent*) {
+    if (isClose) return false;
+    touchEfect(convertToNodeSpace(touch->getLocation()));
+    return true;
+}
+
+void subLayer::touchEfect(const Vec2& point) {
+    engine::Sprite* ripple = engine::Sprite::create("shuibo.png");
+    if (!ripple) return;
+    ripple->setPosition(point);
+    spr_touch = ripple;
+    addChild(ripple, 0);
+    ripple->runAction(engine::Spawn::create(
+        engine::Sequence::create(engine::ScaleTo::create(0.6f, 2.0f),
+                                 engine::CallFuncN::create(this, &subLayer::removeTouchEffect)),
+        engine::FadeOut::create(0.6f)));
+}
+
+void subLayer::removeTouchEffect(engine::Node* ripple) {
+    if (ripple == spr_touch) spr_touch = nullptr;
+    if (ripple) ripple->removeFromParentAndCleanup(true);
+}
+
+void subLayer::deletTouch() {
+    if (!registered_) return;
+    registered_ = false;
+    // The registration may hold the last reference.
+    engine::RefPtr<subLayer> self(this);
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
+
+void subLayer::onExit() {
+    deletTouch();
+    myCCLayer::onExit();
+}
+
+// --- Menu and labels ---
+
+void subLayer::addMenu(const std::vector<std::string>& images, const std::vector<Vec2>& points,
+                       int n, const std::vector<int>& tags, engine::Node* parent,
+                       float parentHeight, int menuTag, const std::vector<int>& anchors) {
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(Vec2(0, 0));
+    const std::size_t count = std::min({static_cast<std::size_t>(std::max(n, 0)), images.size(),
+                                        points.size(), tags.size(), anchors.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::Sprite* normal = MySprite::createSpr(images[i]);
+        engine::Sprite* pressed = MySprite::createSpr(images[i]);
+        if (pressed) {
+            // The enlarged copy is shifted back so that it grows around the
+            // button's centre.
+            const engine::Size size = pressed->getContentSize();
+            pressed->setScale(1.2f);
+            pressed->setPosition(Vec2(-0.1f * size.width, -0.1f * size.height));
+        }
+        engine::MenuItemSprite* button = engine::MenuItemSprite::create(
+            normal, pressed, this, menu_selector(subLayer::nextCallback));
+        if (anchors[i] == 0) button->setAnchorPoint(Vec2(0, 1));
+        button->setPosition(
+            Lib::ccpNode2(parentHeight, Vec2(Lib::padXy(points[i].x), Lib::padXy(points[i].y))));
+        menu->addChild(button, 0, tags[i]);
+        addTextBox(button, i);
+    }
+    parent->addChild(menu, 0, menuTag);
+}
+
+void subLayer::addTextBox(engine::Node* button, std::size_t index) {
+    for (const TextBoxRecipe& box : kTextBoxes) {
+        if (box.kind != state || box.index != index) continue;
+        CursorTextField* field =
+            CursorTextField::textFieldWithPlaceHolder(box.placeholder, "Arial", 20, button);
+        if (!field) return;
+        field->setColor(Lib::colorHei);
+        field->setAnchorPoint(Vec2(0, 0));
+        field->setPosition(Vec2(static_cast<float>(Lib::padXy(2)), 0));
+        field->maxLength = kTextBoxMaxBytes;
+        field->isPassword = box.password;
+        button->addChild(field);
+        this->*box.field = field;
+        return;
+    }
+}
+
+void subLayer::addLable(const std::string& text, const engine::Size& box, float fontSize,
+                        const engine::Color3B& color, const Vec2& position, int alignment,
+                        engine::Node* parent, bool withSub, const std::string& subText) {
+    struct Alignment {
+        engine::TextHAlignment text;
+        Vec2 anchor;
+    };
+    static const Alignment kAlignments[] = {
+        {engine::TextHAlignment::Center, Vec2(0.5f, 0.5f)},
+        {engine::TextHAlignment::Left, Vec2(0, 1)},
+        {engine::TextHAlignment::Right, Vec2(0, 1)},
+        {engine::TextHAlignment::Left, Vec2(0, 0.5f)},
+    };
+    if (alignment < 0 || alignment > 3 || !parent) return;
+    const Alignment& align = kAlignments[alignment];
+    engine::LabelTTF* label =
+        engine::LabelTTF::create(text, "Arial", Lib::padXy(fontSize), box, align.text);
+    if (!label) return;
+    label->setAnchorPoint(align.anchor);
+    label->setColor(color);
+    label->setPosition(position);
+    parent->addChild(label);
+    if (!withSub) return;
+    engine::LabelTTF* sub = engine::LabelTTF::create(subText, "Arial", Lib::padXy(8.0f), box,
+                                                     engine::TextHAlignment::Left);
+    if (!sub) return;
+    sub->setAnchorPoint(Vec2(0, 1));
+    sub->setPosition(Vec2(-2, 2));
+    sub->setColor(Lib::colorzong);
+    label->addChild(sub);
+}
+
+// --- Buttons ---
+
+void subLayer::nextCallback(engine::Ref* item) {
+    // A closing panel's buttons stay on the screen for its animation; they
+    // must not act for the panel that replaces it.
+    if (isClose) return;
+    // The owner may take the panel off the screen; it still finishes here.
+    engine::RefPtr<subLayer> self(this);
+    engine::RefPtr<engine::Ref> tapped(item);
+    Setting::playEffect("click.caf", false);
+    if (owner)
+        owner->CallBack(item);
+    else if (controller)
+        controller->CallBack(item);
+
+    const int tag = static_cast<engine::Node*>(item)->getTag();
+    if (tag == kTagClose) {
+        TestController::isUerCentre = false;
+        Lib::removeBantou(this);
+        if (state != kKindRoute) close();
+        return;
+    }
+    CursorTextField* field = nullptr;
+    if (state == kKindLogin) {
+        if (tag == kTagName) field = txt_loginName;
+        if (tag == kTagPassword) field = txt_loginPassword;
+    } else {
+        if (tag == kTagName) field = txt_name;
+        if (tag == kTagPassword) field = txt_password;
+        if (tag == kTagRepeat) field = txt_rePassword;
+    }
+    if (field) field->openIME();
+}
+
+// --- Closing ---
+
+void subLayer::close() {
+    isClose = true;
+    if (closing_) return;
+    closing_ = true;
+    // Off the stage no animation would ever run, so the panel ends at once.
+    if (state == kKindRoute || !spr_back || !isRunning()) {
+        callFunBack();
+        return;
+    }
+    spr_back->runAction(engine::Spawn::create(
+        engine::Sequence::create(engine::EaseOut::create(engine::ScaleTo::create(0.2f, 0.1f), 0.2f),
+                                 engine::CallFunc::create(this, &subLayer::callFunBack)),
+        engine::FadeTo::create(0.2f, 0)));
+    for (engine::Node* child : spr_back->getChildren())
+        child->runAction(engine::FadeTo::create(0.3f, 0));
+}
+
+void subLayer::callFunBack() {
+    if (removed_) return;
+    removed_ = true;
+    engine::RefPtr<subLayer> self(this);
+    // The popped-in back picture is the child with tag 0.
+    if (engine::Node* popIn = getChildByTag(0)) {
+        if (popIn == spr_back) spr_back = nullptr;
+        removeChild(popIn, true);
+    }
+    removeFromParentAndCleanup(true);
+    deletTouch();
+}
+
+// --- Head picture ---
+
+void subLayer::reHead() {
+    Lib::friendJsonIndex -= 1;
+    // The map's account panels draw their heads themselves.
+    if (Lib::subState == 148 || !spr_back) return;
+    spr_back->removeChildByTag(kTagHead, true);
+    addRegistrationHead(Lib::getStr(Lib::friendJsonIndex));
+}

@@ -1,0 +1,131 @@
+// The one modal panel class: a full-window layer that takes every touch while
+// it is open, whose kind selects what its builder draws, and whose buttons
+// are handed to the owner that opened it.
+#pragma once
+
+#include "core/myCCLayer.h"
+#include "engine/base/Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+class CursorTextField;
+class TestController;
+
+class subLayer : public myCCLayer {
+public:
+    // Panels and their menus share this priority; the menus register later
+    // and so see a touch before the panel.
+    static constexpr int kTouchPriority = -128;
+    static constexpr int kTagMenu = 1001;
+    static constexpr int kTagClose = 127;
+    static constexpr int kTagHead = 10013;
+    static constexpr int kTagCheckMark = 10026;
+    static constexpr int kTagSoundBox = 64;
+
+    // Both arguments are unused: owners pass the window size and a colour.
+    // The panel takes touches from here on, declining them until a builder
+    // has drawn it.
+    subLayer(const engine::Size& size, const engine::Color4B& color);
+    // Autoreleased.
+    static subLayer* create(const engine::Size& size, const engine::Color4B& color);
+    ~subLayer() override;
+
+    // Set by the lottery's "again" button.
+    static bool goubool;
+    static bool changebool;
+
+    // Builds a title-screen panel of that kind (panels/subLayer_title.cpp);
+    // taps go to owner.
+    void initLayer3(const engine::Vec2& centre, int kind, TestController* owner);
+
+    // One menu of picture buttons on parent (z 0, menuTag). Button i shows
+    // images[i] at points[i], a design point from the parent's top-left
+    // corner (doubled here); anchors[i] 0 puts its top-left corner there, any
+    // other value its centre. The box buttons of the account forms get their
+    // text fields. At most n entries, and no more than every list holds.
+    void addMenu(const std::vector<std::string>& images, const std::vector<engine::Vec2>& points,
+                 int n, const std::vector<int>& tags, engine::Node* parent, float parentHeight,
+                 int menuTag, const std::vector<int>& anchors);
+    // A label in "Arial" at twice fontSize in a box of view pixels, at
+    // position (view pixels, used unchanged). alignment: 0 centred, 1 left
+    // and 2 right anchored at the top-left, 3 left anchored at the left
+    // middle; other values make nothing. withSub adds subText below it.
+    void addLable(const std::string& text, const engine::Size& box, float fontSize,
+                  const engine::Color3B& color, const engine::Vec2& position, int alignment,
+                  engine::Node* parent, bool withSub, const std::string& subText);
+    // The sound box's check mark "duihao1.png" at the box's whole-number
+    // centre.
+    static void addCheckMark(engine::Node* box);
+    // (p.x, height - p.y).
+    static engine::Vec2 ccpNode(float height, const engine::Vec2& p);
+
+    // The selector of every button: click, the owner's CallBack, then the
+    // panel's own close button and text boxes.
+    void nextCallback(engine::Ref* item);
+    // Ends the panel: the back picture shrinks and fades, then the panel
+    // removes itself. Declines touches from the call on; a second call does
+    // nothing.
+    void close();
+    // The end of the close: removes the panel and its touch registration.
+    void callFunBack();
+    // Withdraws the panel from touch handling; it stays where it is.
+    void deletTouch();
+    // Shows the head chosen in the head chooser: Lib::friendJsonIndex - 1,
+    // which is stored back there for the registration request.
+    void reHead();
+
+    void CallBack(engine::Ref*) override {}
+    // Dialogs over a panel only close.
+    void CallBack_M(engine::Ref*) override {}
+
+    bool touchBegan(engine::Touch* touch, engine::TouchEvent* event) override;
+    void touchMoved(engine::Touch*, engine::TouchEvent*) override {}
+    void touchEnded(engine::Touch*, engine::TouchEvent*) override {}
+    // A panel off the stage keeps no registration.
+    void onExit() override;
+
+    const char* typeName() const override { return "subLayer"; }
+
+    engine::Sprite* spr_back = nullptr;  // every builder's main picture
+    engine::Sprite* spr_touch = nullptr; // the ripple of the last touch
+    int state = 0;                       // the panel kind
+    myCCLayer* owner = nullptr;          // the map owner; null for title panels
+    TestController* controller = nullptr;
+    bool isClose = true; // the panel declines touches
+    // The lottery: the current swing started on an egg.
+    bool isHit = false;
+    // The boxes of the registration forms and of the login form; children
+    // of their buttons.
+    CursorTextField* txt_name = nullptr;
+    CursorTextField* txt_password = nullptr;
+    CursorTextField* txt_rePassword = nullptr;
+    CursorTextField* txt_loginName = nullptr;
+    CursorTextField* txt_loginPassword = nullptr;
+
+private:
+    // The ripple at a touch, removing itself when it has grown.
+    void touchEfect(const engine::Vec2& point);
+    void removeTouchEffect(engine::Node* ripple);
+    void addTextBox(engine::Node* button, std::size_t index);
+
+    // Builders of the title kinds (panels/subLayer_title.cpp).
+    void addFixedBack(const std::string& picture);
+    void addPopInBack(const std::string& picture, const engine::Vec2& centre);
+    void addTitlePicture(const std::string& picture, const engine::Vec2& point, int z = 0,
+                         int tag = engine::Node::kInvalidTag);
+    void buildMainMenu();
+    void buildSound(const engine::Vec2& centre);
+    void buildTextPanel(const char* text);
+    void buildUserCentre(const engine::Vec2& centre);
+    void buildLogin(const engine::Vec2& centre);
+    void buildRegistration(const engine::Vec2& centre);
+    void addRegistrationHead(const std::string& headNumber);
+
+    bool closing_ = false;
+    bool removed_ = false;
+    bool registered_ = false;
+};

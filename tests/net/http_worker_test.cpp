@@ -1,0 +1,187 @@
+// The HTTP worker over real loopback HTTP against the scripted server: the
+// bytes on the wire, every answer form a server or the network can cause,
+// the URL length boundary and the redirect rules.
+#include "net/HttpWorker.h"
+
+#include "core/Lib.h"
+#include "engine/base/AutoreleasePool.h"
+#include "tests/server/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+using testserver::Script;
+using testserver::ScriptedServer;
+
+namespace {
+
+const std::string kFailure = "shibai";
+
+// Runs one request the way the loading layer does, polling the flag.
+std::string fetch(const std::string& url, int random = 4242) {
+    Lib::md5Random = random;
+    Lib::isThreadRunning = true;
+    HttpWorker* worker = HttpWorker::loadJSON(url.c_str());
+    if (!worker) {
+        Lib::isThreadRunning = false;
+        return "<not started>";
+    }
+    worker->retain();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Lib::isThreadRunning.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(Lib::isThreadRunning.load());
+    EXPECT_TRUE(worker->join());
+    const std::string answer = Lib::strJson;
+    worker->release();
+    engine::AutoreleasePool::instance().drain();
+    return answer;
+}
+
+Script answer(int status, std::string body) {
+    Script script;
+    script.status = status;
+    script.body = std::move(body);
+    return script;
+}
+
+Script redirect(std::string location) {
+    Script script = answer(302, "");
+    script.location = std::move(location);
+    return script;
+}
+
+class HttpWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        unsetenv("COURIER_SERVER_TIMEOUT");
+    }
+    void TearDown() override { unsetenv("COURIER_SERVER_TIMEOUT"); }
+    std::string url(const std::string& path) const { return server.baseUrl() + path; }
+
+    ScriptedServer server;
+};
+
+TEST_F(HttpWorkerTest, SendsTheHeaderLinesInOrderWithoutXAuth) {
+    EXPECT_EQ(fetch(url("/upuser/10023"), 731), "ok");
+    const std::vector<std::string> heads = server.requests();
+    ASSERT_EQ(heads.size(), 1u);
+    const std::string& head = heads[0];
+    EXPECT_EQ(head.rfind("GET /upuser/10023 HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_EQ(head.find("X-Auth"), std::string::npos) << head;
+    const std::vector<std::string> ours = {
+        "\r\nTimestamp:731\r\n",
+        "\r\nAccept-Encoding: gzip, deflate\r\n",
+        "\r\nUser-Agent: Mozilla/5.11 (Macintosh; Intel Mac OS X 10_8_2) AppleWebKit/536.26.17 "
+        "(KHTML, like Gecko) Version/6.0.2 Safari/536.26.17\r\n",
+        "\r\nConnection: Keep-Alive\r\n",
+    };
+    std::size_t from = 0;
+    for (const std::string& line : ours) {
+        const std::size_t at = head.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << head;
+        from = at + 1;
+    }
+    // Decoding is on, yet the advertised line is still the only one.
+    EXPECT_EQ(head.find("Accept-Encoding", head.find("Accept-Encoding") + 1), std::string::npos);
+}
+
+TEST_F(HttpWorkerTest, AnswerForms) {
+    struct Case {
+        const char* name;
+        Script script;
+        std::string expected;
+    };
+    Script zipped = answer(200, R"({"gold":5})");
+    zipped.gzip = true;
+    Script html5xx = answer(502, "<html><body>bad gateway</body></html>");
+    const std::vector<Case> cases = {
+        {"plain_token", answer(200, "ok"), "ok"},
+        {"empty_200", answer(200, ""), ""},
+        {"html_page", answer(200, "<p><html>x</html>"), kFailure},
+        {"upper_case_html_passes", answer(200, "<HTML>up</HTML>"), "<HTML>up</HTML>"},
+        {"cut_at_zero_byte", answer(200, std::string("ok\0more", 7)), "ok"},
+        {"status_500_no", answer(500, "no"), "no"},
+        {"status_500_user_exists", answer(500, "username is exist"), "username is exist"},
+        {"status_404_text", answer(404, "404 page"), kFailure},
+        {"status_503_json", answer(503, R"({"a":[1,2]})"), R"({"a":[1,2]})"},
+        {"status_500_json_then_text", answer(500, R"({"a":1} tail)"), kFailure},
+        {"status_502_html", html5xx, kFailure},
+        {"gzip_body_decoded", zipped, R"({"gold":5})"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("/case/") + c.name;
+        server.script(path, c.script);
+        EXPECT_EQ(fetch(url(path)), c.expected) << c.name;
+    }
+}
+
+TEST_F(HttpWorkerTest, Redirects) {
+    // A chain of n hops: /hop<n> -> /hop<n-1> ... /hop1 -> /end.
+    server.script("/end", answer(200, "arrived"));
+    server.script("/hop1", redirect("/end"));
+    for (int i = 2; i <= 6; ++i)
+        server.script("/hop" + std::to_string(i), redirect("/hop" + std::to_string(i - 1)));
+    server.script("/to-file", redirect("file:///etc/hostname"));
+    server.script("/to-ftp", redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/x"));
+    struct Case {
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        {"/hop1", "arrived"},   {"/hop5", "arrived"},  {"/hop6", kFailure},
+        {"/to-file", kFailure}, {"/to-ftp", kFailure},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fetch(url(c.path)), c.expected) << c.path;
+}
+
+TEST_F(HttpWorkerTest, NetworkFailuresGiveTheFailureToken) {
+    Script drop;
+    drop.drop = true;
+    server.script("/dropped", drop);
+    Script slow = answer(200, "late");
+    slow.delaySeconds = 20;
+    server.script("/slow", slow);
+
+    EXPECT_EQ(fetch(url("/dropped")), kFailure);
+    setenv("COURIER_SERVER_TIMEOUT", "0.3", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fetch(url("/slow")), kFailure);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    unsetenv("COURIER_SERVER_TIMEOUT");
+
+    // Nothing listens on a port that a closed server had.
+    std::string refused;
+    {
+        ScriptedServer gone;
+        refused = gone.baseUrl() + "/upuser/1";
+    }
+    EXPECT_EQ(fetch(refused), kFailure);
+}
+
+TEST_F(HttpWorkerTest, UrlOf4999BytesIsSentAnd5000IsRefused) {
+    const std::string base = url("/upuser/");
+    const std::string longest = base + std::string(4999 - base.size(), '7');
+    ASSERT_EQ(longest.size(), 4999u);
+    EXPECT_EQ(fetch(longest), "ok");
+    ASSERT_EQ(server.requests().size(), 1u);
+
+    EXPECT_EQ(HttpWorker::loadJSON((longest + "7").c_str()), nullptr);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(HttpWorkerWriter, WithoutABodyTakesNothing) {
+    char bytes[] = "abc";
+    std::string body;
+    EXPECT_EQ(HttpWorker::writer(bytes, 1, 3, &body), 3u);
+    EXPECT_EQ(body, "abc");
+    EXPECT_EQ(HttpWorker::writer(bytes, 1, 3, nullptr), 0u);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// The sample player's documents and the answers of every request path.
+#include "tests/server/SampleCity.h"
+
+#include <json/json.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace testserver {
+
+namespace {
+
+// clang-format off
+const char* const kCity = R"({
+  "user": {"uid": "10023", "username": "courier", "passwd": "", "headimg": "2", "geo": 0,
+           "gold": 500, "sliver": 2000, "exp": 120, "lv": 3, "oil": 50, "ustone": 2, "vip": 0,
+           "isGuest": 0},
+  "mapinfo_user": [
+    {"id": 9001, "objId": 1, "types": 4, "state": 1, "level": 1, "x": 120, "y": 80, "scal": 1,
+     "scenceId": 0, "times": 30000, "maxTime": 120000},
+    {"id": 9002, "objId": 2, "types": 4, "state": 2, "level": 2, "x": 200, "y": 140, "scal": 0,
+     "scenceId": 0, "times": 0, "maxTime": 300000},
+    {"id": 9003, "objId": -1, "types": -1, "state": -1, "level": 0, "x": 300, "y": 90, "scal": 0,
+     "scenceId": 0, "times": 0, "maxTime": 0}
+  ],
+  "map0info_user": [
+    {"dockId": 301, "objId": 1, "types": 6, "x": 60, "y": 200, "scal": 0, "scenceId": 0},
+    {"dockId": 302, "objId": 1, "types": 6, "x": 110, "y": 230, "scal": 0, "scenceId": 0}
+  ],
+  "dock": [
+    {"id": 401, "dockId": 301, "state": 1, "objId": 1, "uid": 10023, "routeId": 701, "times": 0},
+    {"id": 402, "dockId": 302, "state": 1, "objId": 1, "uid": 10023, "routeId": -1, "times": 0}
+  ],
+  "scence": [
+    {"id": 1, "scenceId": 0, "isLock": 0, "buidExp": 500},
+    {"id": 2, "scenceId": 1, "isLock": 0, "buidExp": 120},
+    {"id": 3, "scenceId": 2, "isLock": 1, "buidExp": 0},
+    {"id": 4, "scenceId": 3, "isLock": 1, "buidExp": 0}
+  ],
+  "bag_user": [
+    {"id": 7, "objId": -100, "name": "VIP卡", "description": "一周VIP", "stuffType": 1, "count": 1},
+    {"id": 8, "objId": -99, "name": "升级卡", "description": "快递员直接升级", "stuffType": 2, "count": 2}
+  ],
+  "ifriends": [
+    {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "vip": 0, "geo": 0},
+    {"uid": 10032, "username": "bob", "headimg": "0", "lv": 2, "vip": 1, "geo": 0}
+  ],
+  "ifriends_robot": [
+    {"uid": 1000000001, "username": "小助手", "headimg": "5", "lv": 10, "vip": 0, "geo": 0}
+  ],
+  "appParam": {"appVersion": "1.0.0"},
+  "route": [
+    {"id": 701, "state": 1, "shipId": 1, "sid": 501, "u_to": 10031, "uid": 10023, "times": 40,
+     "endtime": 600, "formScenceId": 0, "toScenceId": 0, "passenger": 4, "oil": 2, "income": 30,
+     "exp": 10, "dockId": 301, "lv": 1, "drawId": 0}
+  ],
+  "iship": [
+    {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1},
+    {"id": 502, "objId": 2, "drawId": 1, "exp": 0, "lv": 2, "state": 0}
+  ]
+})";
+
+const char* const kShop = R"({
+  "shipshops": [
+    {"objId": 1, "distance": 100, "shipname": "小蓝", "description": "跑得稳", "price": 100,
+     "passenger": 4, "oil": 2, "exp": 10, "income": 30, "shopType": 0},
+    {"objId": 2, "distance": 200, "shipname": "小红", "description": "跑得快", "price": 300,
+     "passenger": 6, "oil": 3, "exp": 20, "income": 60, "shopType": 1}
+  ],
+  "buildshops": [
+    {"objId": 1, "shopType": 4, "buildname": "面包店", "price": 200, "buidExp": 20, "times": 120,
+     "sliver": 15, "exp": 2, "lv": 1},
+    {"objId": 2, "shopType": 4, "buildname": "花店", "price": 400, "buidExp": 40, "times": 300,
+     "sliver": 40, "exp": 5, "lv": 2}
+  ],
+  "stuffs": [
+    {"objId": -100, "name": "VIP卡", "price": 50, "moneyType": 0},
+    {"objId": -99, "name": "升级卡", "price": 20, "moneyType": 0},
+    {"objId": 5, "name": "加速卡", "price": 10, "moneyType": 0}
+  ],
+  "oils": [{"id": 1, "count": 10, "price": 100}],
+  "slivers": [{"id": 1, "count": 1000, "price": 10}],
+  "shipdraws": [{"objId": 0, "exp": 0, "price": 0}, {"objId": 1, "exp": 5, "price": 10}],
+  "dockdraws": [{"objId": 1, "exp": 10, "price": 0}, {"objId": 2, "exp": 30, "price": 20}]
+})";
+
+const char* const kPrizes = R"({"jiang": [
+  {"id": 1, "name": "钞票", "type": 0, "count": 10},
+  {"id": 2, "name": "银币", "type": 1, "count": 500},
+  {"id": 3, "name": "食物", "type": 2, "count": 5}
+]})";
+
+const char* const kFriends = R"([
+  {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "vip": 0},
+  {"uid": 10032, "username": "bob", "headimg": "0", "lv": 2, "vip": 1}
+])";
+
+const char* const kPlayers = R"([
+  {"uid": 10041, "username": "carol", "headimg": "4", "lv": 5, "vip": 0},
+  {"uid": 10042, "username": "dave", "headimg": "6", "lv": 1, "vip": 0}
+])";
+
+const char* const kMail = R"({"times": "2026-12-26 12:00:00", "message_list": [
+  {"id": 61, "send_from": 10031, "isread": false, "mtype": 0, "content": "你好"},
+  {"id": 62, "send_from": 10032, "isread": false, "mtype": 2, "content": "送你一张卡"}
+]})";
+
+const char* const kRanking = R"([
+  {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "value": 900},
+  {"uid": 10023, "username": "courier", "headimg": "2", "lv": 3, "value": 500}
+])";
+
+const char* const kDailyRanking = R"({"isGived": 0, "top": [
+  {"uid": 10023, "username": "courier", "headimg": "2", "rank": 1, "value": 500}
+]})";
+
+const char* const kActivities = R"({"activitys": [
+  {"id": 1, "name": "每日登录", "lingqu": 1}, {"id": 2, "name": "升到五级", "lingqu": 0}
+], "user_activity": {"1": 1}})";
+
+const char* const kReward = R"({"user_bag": [
+  {"id": 7, "objId": -100, "name": "VIP卡", "description": "一周VIP", "stuffType": 1, "count": 2}
+], "iship": [
+  {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1}
+], "user": {"gold": 510, "sliver": 2100, "oil": 50, "ustone": 2, "vip": 0},
+ "message": "领奖成功"})";
+
+const char* const kNewRoute = R"({"id": 702, "state": 1, "shipId": 2, "sid": 502, "u_to": 10031,
+  "uid": 10023, "times": 0, "endtime": 900, "formScenceId": 0, "toScenceId": 0,
+  "passenger": 6, "oil": 3, "income": 60, "exp": 20})";
+
+const char* const kNewCourier = R"({"id": 503, "objId": 2, "drawId": 0, "exp": 0, "lv": 1, "state": 0})";
+
+const char* const kDraw = R"({"id": 2, "name": "银币", "type": 1, "count": 500})";
+
+const char* const kUserInfo = R"({"sliver": 2000, "exp": 120})";
+
+// First path segment to its answer, for the paths whose answer depends on
+// nothing in the request.
+const std::map<std::string, const char*> kAnswers = {
+    {"upuser", "ok"}, {"upuser2", "ok"}, {"getuserinfo", kUserInfo},
+    {"createdock", "ok"}, {"createroute", kNewRoute}, {"shipstart", "ok"},
+    {"cancelRoute", "ok"}, {"shipincome", "ok"}, {"buildincome", "ok"},
+    {"buy", kNewCourier}, {"recommend", kPlayers}, {"apply", "ok"},
+    {"msg_friend_recommend", kPlayers}, {"search", kPlayers}, {"agree", "ok"},
+    {"reject", "ok"}, {"delfriend", "ok"}, {"updateroute", "ok"}, {"buyBuild", "9101"},
+    {"route_accelerate", "ok"}, {"build_accelerate", "ok"}, {"building_accelerate", "ok"},
+    {"dock_accelerate", "ok"}, {"build_edit", "ok"}, {"build_sale", "ok"}, {"build_up", "ok"},
+    {"sellship", "ok"}, {"buystuff", "77"}, {"usestuff", "ok"}, {"sellstuff", "ok"},
+    {"buystone", "ok"}, {"buyoil", "ok"}, {"buysliver", "ok"}, {"unLockScence", "ok"},
+    {"drawship", "ok"}, {"drawdock", "ok"}, {"upgradeship", "ok"}, {"getAward", kDraw},
+    {"sendmessage", "ok"}, {"getmessage", kMail}, {"delmessage", "ok"}, {"seekstuff", "ok"},
+    {"givestuff", "ok"}, {"readed", "ok"}, {"editheadimg", "ok"}, {"itop", kRanking},
+    {"dailytop", kDailyRanking}, {"givetopbyrank", kReward}, {"change2vip", "ok"},
+    {"iactivitylist", kActivities}, {"giveactivity", kReward},
+    {"ifriend", kFriends}, {"ishop", kShop}, {"getBigAward", kPrizes},
+};
+// clang-format on
+
+std::vector<std::string> segments(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = path.empty() || path[0] != '/' ? 0 : 1;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? slash : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string segment(const std::vector<std::string>& parts, std::size_t i) {
+    return i < parts.size() ? parts[i] : "";
+}
+
+// Names of letters, digits, underscores and multi-byte characters pass; the
+// server refuses other punctuation with "erro".
+bool isLegalName(const std::string& name) {
+    for (unsigned char c : name) {
+        if (c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+            (c >= 'A' && c <= 'Z'))
+            continue;
+        return false;
+    }
+    return !name.empty();
+}
+
+std::string compact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value);
+}
+
+Json::Value parse(const char* text) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    const std::string source(text);
+    reader->parse(source.data(), source.data() + source.size(), &value, &errors);
+    return value;
+}
+
+} // namespace
+
+std::string SampleCity::cityFor(const std::string& uid, const std::string& name) {
+    Json::Value city = parse(kCity);
+    city["user"]["uid"] = uid;
+    city["user"]["username"] = name;
+    // Only the account that logs in by name has a password the server knows.
+    if (uid == kUid) city["user"]["passwd"] = kPassword;
+    return compact(city);
+}
+
+std::string SampleCity::shop() { return kShop; }
+std::string SampleCity::prizes() { return kPrizes; }
+std::string SampleCity::friends() { return kFriends; }
+
+std::string SampleCity::registerName(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (name == "2") {
+        const std::string id = std::to_string(nextId_++);
+        names_[id] = id;
+        return cityFor(id, id);
+    }
+    if (!isLegalName(name)) return "erro";
+    if (!takenNames_.insert(name).second) return "username is exist";
+    const std::string id = std::to_string(nextId_++);
+    names_[id] = name;
+    return cityFor(id, name);
+}
+
+std::string SampleCity::nameOf(const std::string& uid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto known = names_.find(uid);
+    if (known != names_.end()) return known->second;
+    return uid == kUid ? kName : "friend";
+}
+
+std::string SampleCity::answer(const std::string& path) {
+    const std::vector<std::string> parts = segments(path);
+    const std::string& head = parts[0];
+    if (head == "login") {
+        const std::string mode = segment(parts, 1);
+        if (mode == "2") {
+            if (segment(parts, 4) == kName && segment(parts, 5) == kPassword)
+                return cityFor(kUid, kName);
+            return "no user";
+        }
+        // Any id logs in to the fixture city.
+        const std::string uid = segment(parts, 2).empty() ? kUid : segment(parts, 2);
+        return cityFor(uid, nameOf(uid));
+    }
+    if (head == "register") return registerName(segment(parts, 1));
+    if (head == "registerFromGuest") {
+        const std::string name = segment(parts, 2);
+        if (!isLegalName(name)) return "erro";
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!takenNames_.insert(name).second) return "username is exist";
+        names_[segment(parts, 1)] = name;
+        return "ok";
+    }
+    const auto found = kAnswers.find(head);
+    return found == kAnswers.end() ? "no" : found->second;
+}
+
+} // namespace testserver
