@@ -84,11 +84,27 @@ public:
     // is not used.
     MySprite* addObj(int x, int y, int objId, int types, int unused, int dockId, int maxTime,
                      int id, int state, int times, int scal, int level);
-    // One parking space, appended to mapObjects; null when it cannot be built.
-    MySprite* addDock(int x, int y, int types, int objId, int dockId);
     // Where a building's picture sits on its foundation: the offset (design
     // units) from the picture's top-left corner; (0, 0) outside the table.
     static engine::Vec2 objInfo(int types, int objId);
+
+    // --- Parking spaces, couriers and routes (map/MyMap_dock.cpp) ---
+
+    // One parking space from its entry in Lib::jsonDock (by dockId) with its
+    // route, courier figure and timer, appended to mapObjects; null when it
+    // has no entry or no picture. The objId argument is not used: the
+    // entry's own counts.
+    MySprite* addDock(int x, int y, int types, int objId, int dockId);
+    // A new courier figure of that type and paint for the parking space,
+    // which takes its icon heights from it; added nowhere. Null without its
+    // base picture.
+    MySprite* addShip(int x, int y, int shipId, int drawId, int type, int routeId, MySprite* dock);
+    // Puts a new courier figure on the first parking space of the route,
+    // with its icon; nothing when no space carries the route. The distance
+    // is not used: the space's own is computed.
+    void addDockShip(int routeId, int shipId, int drawId, int distance, int lv, int shipExp);
+    // The route distance of the parking space, also left in Lib::hx_distance.
+    void Jugedistance(MySprite* dock);
 
     // --- HUD (map/MyMap_hud.cpp) ---
     void drawUserInfo();
@@ -110,8 +126,6 @@ public:
     // --- Routes, couriers and bought buildings (map/MyMap_routes.cpp) ---
     // The route record goes into the parking space, which shows it open.
     void updateDock(MySprite* dock, const Json::Value& route);
-    // The courier picture on the parking space of that route.
-    void addDockShip(int routeId, int shipType, int paint, int distance, int level, int exp);
     // Strips the object's timer label and route pictures; the tag changes
     // nothing.
     void delObj(MySprite* object, int tag);

@@ -244,51 +244,6 @@ MySprite* MyMap::addObj(int x, int y, int objId, int types, int, int dockId, int
     return object;
 }
 
-MySprite* MyMap::addDock(int x, int y, int types, int, int dockId) {
-    const Json::Value* entry = nullptr;
-    for (int i = 0; i < Lib::jsonSize(Lib::jsonDock) && !entry; ++i)
-        if (Lib::jsonInt(Lib::jsonElement(Lib::jsonDock, i), "dockId") == dockId)
-            entry = &Lib::jsonElement(Lib::jsonDock, i);
-    if (!entry) {
-        // Neither a picture nor a state to build it from.
-        engine::log("parking space %d skipped: not in the dock list", dockId);
-        return nullptr;
-    }
-
-    const int state = Lib::jsonInt(*entry, "state");
-    const int paint = Lib::jsonInt(*entry, "objId");
-    std::string picture;
-    if (state == 0 || state == 4) {
-        picture = "ping0.png";
-        Lib::ping = "ping1.png";
-    } else {
-        picture = "ping" + Lib::getStr(paint) + ".png";
-        Lib::ping = picture;
-    }
-    MySprite* space = MySprite::createSpr2(picture);
-    if (!space) {
-        engine::log("parking space %d skipped: %s cannot be loaded", dockId, picture.c_str());
-        return nullptr;
-    }
-
-    space->idAuto = Lib::jsonInt(*entry, "id");
-    space->dockId = dockId;
-    space->state = state;
-    space->gridX = x;
-    space->gridY = y;
-    space->type = types;
-    if (state == 4) space->times = Lib::jsonInt(*entry, "times") / 1000;
-    space->objId = paint;
-    space->routeId = Lib::jsonInt(*entry, "routeId");
-    if (state == 4) space->startTime();
-    if (space->routeId == -1) space->addMao(state);
-
-    space->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    space->setPosition(pixels(x), static_cast<float>(y));
-    mapObjects.push_back(space);
-    return space;
-}
-
 engine::Vec2 MyMap::objInfo(int types, int objId) {
     struct Anchor {
         int type, id;

@@ -4,7 +4,6 @@
 #include "map/MyMap.h"
 
 #include "core/Lib.h"
-#include "core/Setting.h"
 #include "core/TextTables.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
@@ -52,19 +51,6 @@ void MyMap::updateDock(MySprite* dock, const Json::Value& route) {
     dock->exp = Lib::jsonInt(route, "exp");
     dock->state = 2;
     dock->setMao();
-}
-
-void MyMap::addDockShip(int routeId, int shipType, int paint, int distance, int level, int exp) {
-    for (MySprite* dock : mapObjects) {
-        if (dock->type != MySprite::TYPE_DOCK || dock->routeId != routeId) continue;
-        dock->distance = distance;
-        dock->lv = level;
-        dock->shipExp = exp;
-        dock->drawId = paint;
-        showShip(dock, shipPicture(shipType, paint));
-        break;
-    }
-    Setting::playEffect("warning.caf", false);
 }
 
 void MyMap::delObj(MySprite* object, int) {

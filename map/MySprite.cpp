@@ -162,23 +162,3 @@ void MySprite::setMao() {
             engine::TextureCache::getInstance()->addImage(kMarkers[state - 1]))
         maoSprite->setTexture(texture);
 }
-
-void MySprite::startTime() {}
-
-void MySprite::Step(float) {}
-
-void MySprite::removeLabel() {
-    unschedule(&MySprite::Step);
-    if (timeBg) timeBg->removeFromParent();
-    timeBg = nullptr;
-    timeLabel = nullptr;
-}
-
-void MySprite::stopTime() {
-    removeLabel();
-    if (type == TYPE_DOCK && state == DOCK_BUILDING) {
-        state = DOCK_IDLE;
-        times = maxTime;
-        addMao(state);
-    }
-}

@@ -36,9 +36,14 @@ public:
     static constexpr int kTagStartIcon = 10003;
     static constexpr int kTagIncomeIcon = 10004;
     static constexpr int kTagRingIcon = 10005;
+    static constexpr int kTagLoadingIcon = 10006; // on the courier figure
+    static constexpr int kTagFoodIcon = 10007;    // on the courier figure
+    static constexpr int kTagExpReward = 10010;
+    static constexpr int kTagSilverReward = 10011;
     static constexpr int kTagPicture = 10014;
     static constexpr int kTagShip = 10016;
     static constexpr int kTagShipPicture = 10017;
+    static constexpr int kTagBuildExpReward = 10021;
     static constexpr int kTagTimeBg = 10047;
 
     // An object with no picture yet (window-sized when it stands for a map
@@ -76,15 +81,57 @@ public:
     // Shows the marker of the current state on the existing marker.
     void setMao();
 
-    // The 1 s timer by type and state.
+    // --- Timer (map/MySprite_timer.cpp) ---
+
+    // Starts the timer by type and state, with its label and icons. Forgets
+    // the timer nodes shown before without removing them.
     void startTime();
-    // One timer tick; the argument is not used.
+    // One tick, counted as one second whatever the argument says.
     void Step(float dt);
-    // Stops the timer and removes its background with the label.
-    void removeLabel();
-    // Stops the timer and applies what was due: a parking space under
-    // construction is built.
+    // Stops the tick and applies the transition that is due.
     void stopTime();
+    // Stops the tick and removes the timer background with its label.
+    void removeLabel();
+    // Removes the timer background with its label; the tick goes on.
+    void removeLabel2();
+    // The production time of a building over its open ring menu.
+    void addLabel();
+
+    // --- Icons, collections and departure (map/MySprite_collect.cpp) ---
+
+    // The bobbing icons that invite a tap: departure and collect over a
+    // parking space of the player's route whose courier stands on it, and
+    // collect over a building whose income is ready.
+    void drawInco_ShipStart();
+    void drawInco_Incom();
+    void drawInco_BuildIncom();
+    void drawAction_Inco(engine::Node* icon);
+    // Route collection: a 1 s ring, then the credit, the batch entry and the
+    // formula of the next trip.
+    void drawIncom();
+    void callIncom();
+    void callIncomFun();
+    // Building collection: credited at the tap; production restarts after
+    // the ring.
+    void drawBuildIncom();
+    void callBuildIncom();
+    // Departure: ring, loading, food, the courier leaves, the trip starts.
+    // Only a courier that stands on its parking space departs.
+    void drawShipStart();
+    void drawCall0();
+    void drawCall1();
+    void call0();
+    void call1();
+    // The "+" Lib::dBuildExp reward over a building just placed.
+    void drawBuildExp();
+    void callBuildExpFun();
+
+    // --- Route formula (map/MySprite_route.cpp) ---
+
+    // What the next trip of this parking space's route carries, earns and
+    // takes: passenger, maxTime, income and exp. Without a shop row for the
+    // courier type income and exp stay; with a row of distance 0 only exp.
+    void gongshi();
 
     // Hooks that do nothing: after the build of a building, after a due tick.
     void drawInco_Start() {}

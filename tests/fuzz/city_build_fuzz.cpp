@@ -1,7 +1,8 @@
 // The city area build on map documents as the server sends them: any JSON for
-// the objects, parking spaces, dock list and shop builds the area, and
-// rebuilds it in place, without a fault. Pictures come from the package
-// directory named by COURIER_ASSET_DIR when it is set.
+// the objects, parking spaces, dock list, routes, couriers, friends and shop
+// builds the area with its timers, runs a few ticks, collections and route
+// formulas, and rebuilds it in place, without a fault. Pictures come from the
+// package directory named by COURIER_ASSET_DIR when it is set.
 #include "core/Lib.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Director.h"
@@ -45,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Lib::jsonMap0Info = Lib::jsonMember(doc, "map0info_user");
     Lib::jsonDock = Lib::jsonMember(doc, "dock");
     Lib::jsonShop = Lib::jsonMember(doc, "shop");
+    Lib::jsonRoute = Lib::jsonMember(doc, "route");
+    Lib::jsonIship = Lib::jsonMember(doc, "iship");
+    Lib::jsonFriend = Lib::jsonMember(doc, "ifriends");
+    Lib::jsonUser = Lib::jsonMember(doc, "user");
+    Lib::myUid = Lib::jsonText(doc, "myUid");
     Lib::scenceId = Lib::jsonInt(doc, "scenceId");
     Lib::HeadImg = Lib::jsonText(doc, "headimg");
     Lib::uid = Lib::jsonText(doc, "uid");
@@ -53,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MyMap* map = MyMap::create();
     map->retain();
     map->initMap();
+    for (MySprite* object : map->mapObjects) {
+        for (int tick = 0; tick < 3; ++tick) object->Step(1);
+        object->drawIncom();
+        object->callIncom();
+        object->drawBuildIncom();
+        object->callBuildIncom();
+        object->gongshi();
+    }
     if (!map->mapObjects.empty()) map->selItem = map->mapObjects.back();
     map->rebuildObjects();
     map->release();

@@ -328,12 +328,12 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              Lib::dockId = 302;
              Lib::HeadImgTemp = "3";
              t.idle->drawId = 5;
-             t.idle->shipExp = 7;
+             t.idle->shipExpSent = 7;
          },
          [](AnswerTest& t) {
              EXPECT_EQ(t.idle->routeId, 702);
              EXPECT_EQ(t.idle->drawId, 0);
-             EXPECT_EQ(t.idle->shipExp, 0);
+             EXPECT_EQ(t.idle->shipExpSent, 0);
              EXPECT_EQ(courierState(501), 1);
              EXPECT_EQ(courierState(502), 0);
          }},
