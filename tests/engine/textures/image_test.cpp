@@ -53,7 +53,7 @@ std::string withDimensions(uint32_t width, uint32_t height) {
 
 // A PNG of any colour type, bit depth and interlacing, from its rows as
 // stored (palette indices, grey levels, 16-bit samples big-endian).
-struct PngSpec {
+struct PngPicture {
     int width, height, bitDepth, colorType;
     bool interlaced;
     std::vector<std::vector<unsigned char>> rows;
@@ -65,7 +65,7 @@ void appendBytes(png_structp png, png_bytep data, png_size_t size) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), size);
 }
 
-std::string encodePng(const PngSpec& spec) {
+std::string encodePng(const PngPicture& picture) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -74,17 +74,17 @@ std::string encodePng(const PngSpec& spec) {
         return "";
     }
     png_set_write_fn(png, &out, appendBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, picture.width, picture.height, picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(),
-                     static_cast<int>(spec.transparency.size()), nullptr);
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
+    if (!picture.transparency.empty())
+        png_set_tRNS(png, info, picture.transparency.data(),
+                     static_cast<int>(picture.transparency.size()), nullptr);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    for (const auto& row : picture.rows) rows.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -152,7 +152,7 @@ TEST_F(ImageTest, DecodesEveryColourTypeToEightBitRgbOrRgba) {
     const std::vector<unsigned char> gradient = {0, 40, 80, 120, 160, 200, 240, 10, 20};
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngPicture picture;
         Image::Format format;
         std::vector<unsigned char> read;
     };
@@ -190,13 +190,13 @@ TEST_F(ImageTest, DecodesEveryColourTypeToEightBitRgbOrRgba) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string png = encodePng(c.spec);
+        const std::string png = encodePng(c.picture);
         ASSERT_FALSE(png.empty());
         Image* image = Image::create();
         ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(png.data()),
                                              png.size()));
-        EXPECT_EQ(image->getWidth(), c.spec.width);
-        EXPECT_EQ(image->getHeight(), c.spec.height);
+        EXPECT_EQ(image->getWidth(), c.picture.width);
+        EXPECT_EQ(image->getHeight(), c.picture.height);
         EXPECT_EQ(image->getFormat(), c.format);
         EXPECT_EQ(image->getData(), c.read);
         // Cut anywhere inside its rows, the same file is refused.
