@@ -99,15 +99,6 @@ protected:
         Loading::isConn = false;
         return kinds;
     }
-    template <class Condition> bool stepUntil(Condition done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            stage.stepFrames(1);
-            std::this_thread::yield();
-        }
-        return true;
-    }
     subLayer* panel() const { return title->sub.get(); }
     int panelKind() const { return panel() ? panel()->state : 0; }
     // Panels still on the screen, open or closing.
@@ -446,7 +437,7 @@ TEST_F(TitleScreen, TitlePopupLeadsToTheUserCentre) {
 TEST_F(TitleScreen, EnterGameRegistersWithTheServer) {
     engine::Random::setSource([] { return 1L << 30; });
     tapButton(270);
-    ASSERT_TRUE(stepUntil([&] { return !server.targets().empty(); }));
+    ASSERT_TRUE(stage.stepUntil([&] { return !server.targets().empty(); }));
     EXPECT_EQ(server.targets(), std::vector<std::string>{"/register/500000"});
     takeRequests();
 }
@@ -496,7 +487,7 @@ TEST_F(TitleScreen, LoginFormLogsInByNameWithoutLoggingThePassword) {
     type(57, "王五");
     type(58, "secret1");
     tapButton(50);
-    ASSERT_TRUE(stepUntil([&] { return !server.targets().empty(); }));
+    ASSERT_TRUE(stage.stepUntil([&] { return !server.targets().empty(); }));
     EXPECT_EQ(server.targets(), std::vector<std::string>{
                                     "/login/2/0/0/" + Loading::URLEncode("王五") + "/secret1/0"});
     takeRequests();

@@ -131,18 +131,6 @@ public:
         map->mailCountLabel->setVisible(false);
     }
 
-    // Frames back to back until the condition holds; false after a generous
-    // bound of real time.
-    template <class Condition> bool stepUntil(Condition done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            stage.stepFrames(1);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
     // Queues the request, has the server answer its path with the body once,
     // and steps until its answer has been applied (requests its handler
     // queued may already have started).
@@ -156,7 +144,7 @@ public:
         EXPECT_TRUE(Lib::v_url.empty()) << "one request at a time";
         MyMap::addUrl(path, kind, type);
         // The entry leaves the front of the queue with its answer.
-        return stepUntil([&] {
+        return stage.stepUntil([&] {
             return Lib::v_url.empty() || Lib::v_urlState.front() != kind ||
                    Lib::v_url.front() != path;
         });

@@ -153,22 +153,13 @@ protected:
         stage.stepFrames(30);
     }
 
-    template <class Condition> bool stepUntil(Condition done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            stage.stepFrames(1);
-            std::this_thread::yield();
-        }
-        return true;
-    }
     // Nothing in flight and no loading layer left anywhere.
     bool settled() const {
         return !Loading::isConn && Lib::connState == 0 && Lib::v_url.empty() &&
                !testsupport::findByType<Loading>(stage.runningScene());
     }
     bool stepUntilSettled() {
-        return stepUntil([&] { return settled(); });
+        return stage.stepUntil([&] { return settled(); });
     }
     // A map scene that has run its first frame.
     bool onBuiltMap() const {
@@ -176,7 +167,7 @@ protected:
                MyMap::instance->getParent() == stage.runningScene() && !MyMap::instance->isNotBuilt;
     }
     bool stepUntilMap() {
-        return stepUntil([&] { return onBuiltMap() && settled(); });
+        return stage.stepUntil([&] { return onBuiltMap() && settled(); });
     }
 
     subLayer* panel() const { return TestController::instance ? title->sub.get() : nullptr; }
@@ -503,7 +494,8 @@ TEST_F(FirstLoad, AFriendVisitStopsAfterTheFriendsStepAndKeepsThePlayersOwnValue
     home->lookFriend("10031", 1);
     // Queued behind the visit, dropped by its city answer.
     MyMap::addUrl("/getuserinfo/", 230, 0);
-    ASSERT_TRUE(stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
+    ASSERT_TRUE(
+        stage.stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
     EXPECT_EQ(server.targets(), (std::vector<std::string>{"/login/0/10031/0", "/ifriend/10031"}));
     EXPECT_TRUE(Lib::isFriend);
     EXPECT_EQ(Lib::uid, "10031");
@@ -527,7 +519,7 @@ TEST_F(FirstLoad, AFriendVisitStopsAfterTheFriendsStepAndKeepsThePlayersOwnValue
     ASSERT_TRUE(stepUntilSettled());
     EXPECT_EQ(Lib::isGusetTemp, "0");
     MyMap::instance->loginMy(1);
-    ASSERT_TRUE(stepUntil([&] { return onBuiltMap() && settled() && !Lib::isFriend; }));
+    ASSERT_TRUE(stage.stepUntil([&] { return onBuiltMap() && settled() && !Lib::isFriend; }));
     EXPECT_EQ(server.targets(),
               (std::vector<std::string>{"/login/1/1000000001/0", "/ifriend/1000000001",
                                         "/login/0/" + kNewId + "/0", "/ifriend/" + kNewId}));
@@ -539,7 +531,8 @@ TEST_F(FirstLoad, AFailedFriendsStepOfAVisitStillShowsTheCity) {
     MyMap* home = MyMap::instance;
     server.script("/ifriend/", dropped());
     home->lookFriend("10031", 1);
-    ASSERT_TRUE(stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
+    ASSERT_TRUE(
+        stage.stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
     EXPECT_EQ(Lib::uid, "10031");
     EXPECT_TRUE(Lib::isFriend);
     EXPECT_FALSE(MyMap::isAntouch);
@@ -810,9 +803,9 @@ TEST_F(FirstLoad, NoLogLineOfAWholeSessionHoldsAPassword) {
     loginForm(SampleCity::kName, SampleCity::kPassword);
     ASSERT_TRUE(stepUntilMap());
     MyMap::instance->lookFriend("10031", 1);
-    ASSERT_TRUE(stepUntil([&] { return onBuiltMap() && settled() && Lib::isFriend; }));
+    ASSERT_TRUE(stage.stepUntil([&] { return onBuiltMap() && settled() && Lib::isFriend; }));
     MyMap::instance->loginMy(1);
-    ASSERT_TRUE(stepUntil([&] { return onBuiltMap() && settled() && !Lib::isFriend; }));
+    ASSERT_TRUE(stage.stepUntil([&] { return onBuiltMap() && settled() && !Lib::isFriend; }));
     Lib::txt_Name = "newname";
     Lib::txt_Password = "guestpw9";
     MyMap::addUrl("/registerFromGuest/", 141, 1);

@@ -92,19 +92,8 @@ protected:
         return map;
     }
 
-    // Frames back to back until the condition holds; false after a generous
-    // bound of real time.
-    template <class Condition> bool stepUntil(Condition done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            stage.stepFrames(1);
-            std::this_thread::yield();
-        }
-        return true;
-    }
     bool stepUntilIdle() {
-        return stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; });
+        return stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; });
     }
 
     ScriptedServer server;
@@ -172,7 +161,7 @@ TEST_F(RequestCycle, FirstBlockingAnswerTakesTheMapOverlayDownWhileTheSecondWait
     server.script("/getBigAward/", slow);
     MyMap::addUrl("/recommend/", 167, 1);
     MyMap::addUrl("/getBigAward/", 226, 1);
-    ASSERT_TRUE(stepUntil([] { return Lib::v_url.size() == 1; }));
+    ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.size() == 1; }));
     EXPECT_FALSE(MyMap::isAntouch);
     EXPECT_EQ(map->getChildByTag(kOverlayTag), nullptr);
     // The second shows the layer's own overlay once it starts.
@@ -260,7 +249,7 @@ TEST_F(RequestCycle, FailuresOnTheTitleScreenOpenItsPanelsAndTheNotice) {
         } else {
             layer->callBack1();
         }
-        ASSERT_TRUE(stepUntil([&] { return !Loading::isConn; })) << c.name;
+        ASSERT_TRUE(stage.stepUntil([&] { return !Loading::isConn; })) << c.name;
         if (c.popup) {
             EXPECT_NE(TestController::tanchu0, nullptr) << c.name;
         } else {
@@ -451,7 +440,7 @@ TEST_F(RequestCycle, SceneSwitchSendsTheFirstStepOfEachLoadForm) {
         layer->callBack1();
         EXPECT_TRUE(Loading::isConn) << c.name;
         EXPECT_EQ(Loading::shopState, c.kind) << c.name;
-        ASSERT_TRUE(stepUntil([] { return !Loading::isConn; })) << c.name;
+        ASSERT_TRUE(stage.stepUntil([] { return !Loading::isConn; })) << c.name;
         // The chain's later steps follow; the form shows in its first request.
         ASSERT_FALSE(server.targets().empty()) << c.name;
         EXPECT_EQ(server.targets().front(), c.expected) << c.name;

@@ -449,12 +449,13 @@ TEST_F(MapAnswers, BatchEntriesAddedInFlightStay) {
         slow.once = true;
         server.script(c.path, slow);
         MyMap::addUrl(c.path, c.kind, 0);
-        ASSERT_TRUE(stepUntil([&] { return server.targets().size() == 1; })) << c.name;
+        ASSERT_TRUE(stage.stepUntil([&] { return server.targets().size() == 1; })) << c.name;
         Json::Value late;
         late["uid"] = "10023";
         late["routeId"] = 799;
         c.batch->append(late);
-        ASSERT_TRUE(stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; })) << c.name;
+        ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }))
+            << c.name;
         ASSERT_EQ(Lib::jsonSize(*c.batch), 1) << c.name;
         EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(*c.batch, 0), "routeId"), 799) << c.name;
         freshMap();
@@ -482,7 +483,8 @@ TEST_F(MapAnswers, BoughtBuildingsGetTheirOwnIds) {
         server.script("/buyBuild/", id);
         id.body = "9101";
         server.script("/buyBuild/", id);
-        ASSERT_TRUE(stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; })) << c.name;
+        ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }))
+            << c.name;
         EXPECT_EQ(first->idAuto, c.firstId) << c.name;
         EXPECT_EQ(second->idAuto, c.secondId) << c.name;
         EXPECT_EQ(server.targets().front(), "/buyBuild/10023/1/500/9003/0/0/2") << c.name;

@@ -553,7 +553,7 @@ TEST_F(SocialAnswers, AnswersWithoutHudChangeOnlyTheState) {
     ASSERT_TRUE(answerWith(179, "/getmessage/", kMailPoll, 0));
     EXPECT_EQ(Lib::count_xin, 3);
     // The gift refresh the poll queued.
-    ASSERT_TRUE(stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
+    ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
     ASSERT_TRUE(answerWith(244, "/giveactivity/", kReward, 1));
     EXPECT_EQ(Lib::goldAmount(), 510);
     EXPECT_EQ(Lib::shipNum, 1);

@@ -8,6 +8,8 @@
 #include "engine/render/Canvas.h"
 #include "tests/support/TouchInput.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,17 @@ public:
     engine::Scene* runningScene() const;
 
     void stepFrames(int n, float dt = kFrameDt);
+    // Frames back to back until done() holds, for what waits on a worker
+    // thread; false after a generous bound of real time.
+    template <class Condition> bool stepUntil(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            stepFrames(1);
+            std::this_thread::yield();
+        }
+        return true;
+    }
     // The current frame as the screen shows it (view frame size, rows top first).
     engine::render::Canvas picture() const;
 
