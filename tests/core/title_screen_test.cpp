@@ -111,11 +111,7 @@ protected:
     }
     void tapOn(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Rect box = node->boundingBox();
-        const Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
-        const Vec2 window =
-            testsupport::windowPoint(node->getParent()->convertToWorldSpace(middle));
-        stage.tap(window.x, window.y);
+        stage.tapNode(node);
     }
     void tapButton(int tag) { tapOn(buttonOf(tag)); }
     // Takes every panel off the screen and opens the main menu again.

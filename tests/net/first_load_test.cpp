@@ -174,11 +174,7 @@ protected:
     int panelKind() const { return panel() ? panel()->state : 0; }
     void tapOn(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Rect box = node->boundingBox();
-        const Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
-        const Vec2 window =
-            testsupport::windowPoint(node->getParent()->convertToWorldSpace(middle));
-        stage.tap(window.x, window.y);
+        stage.tapNode(node);
     }
     void tapButton(int tag) {
         ASSERT_NE(panel(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
@@ -54,6 +55,13 @@ void Stage::stepFrames(int n, float dt) {
 engine::render::Canvas Stage::picture() const { return engine::render::Renderer::drawFrame(); }
 
 void Stage::tap(float x, float y, int finger) { testsupport::tap(x, y, finger); }
+
+void Stage::tapNode(const engine::Node* node, int finger) {
+    const engine::Rect box = node->boundingBox();
+    const Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    const Vec2 window = windowPoint(node->getParent()->convertToWorldSpace(middle));
+    tap(window.x, window.y, finger);
+}
 
 void Stage::drag(Vec2 from, Vec2 to, int steps, int finger) {
     glide({{finger, from.x, from.y}}, {to}, steps);

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Director;
+class Node;
 class Scene;
 } // namespace engine
 
@@ -52,6 +53,8 @@ public:
     // platform reports them; no frame runs in between, so a test steps
     // frames itself where timing matters.
     void tap(float x, float y, int finger = 0);
+    // A tap on the middle of the node's box, wherever the node sits.
+    void tapNode(const engine::Node* node, int finger = 0);
     // Down at from, `steps` moves ending at to, up at to.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 10, int finger = 0);
     // Both fingers go down, move and go up together, each phase as one set.
