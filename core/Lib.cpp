@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 // Account and identity
 std::string Lib::uid = "a";
@@ -403,6 +404,24 @@ int Lib::leadingInt(const std::string& text) {
         if (value > int64_t{INT_MAX} + 1) break; // saturated either way
     }
     return saturate(negative ? -value : value);
+}
+
+bool Lib::jsonParse(const std::string& text, Json::Value& out, bool wholeValueOnly) {
+    Json::CharReaderBuilder builder;
+    if (wholeValueOnly) {
+        Json::CharReaderBuilder::strictMode(&builder.settings_);
+        builder.settings_["strictRoot"] = false;
+        builder.settings_["failIfExtra"] = true;
+    }
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    out = Json::Value();
+    std::string errors;
+    try {
+        if (reader->parse(text.data(), text.data() + text.size(), &out, &errors)) return true;
+    } catch (const Json::Exception&) {
+    }
+    out = Json::Value();
+    return false;
 }
 
 const Json::Value& Lib::jsonMember(const Json::Value& doc, const std::string& key) {

@@ -318,6 +318,11 @@ public:
     // or "false"; "" for null, arrays and objects.
     static std::string jsonText(const Json::Value& value);
     static std::string jsonText(const Json::Value& doc, const std::string& key);
+    // Parses a server answer into out (null on failure). False for anything
+    // that is not JSON, a nesting deeper than the reader allows included:
+    // the library throws there, and an answer must never end the game.
+    // wholeValueOnly: one complete value, strictly, with nothing after it.
+    static bool jsonParse(const std::string& text, Json::Value& out, bool wholeValueOnly = false);
 
     // ===== UI helpers and the Lib node (core/Lib_ui.cpp) =====
 

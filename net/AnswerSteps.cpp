@@ -45,12 +45,8 @@ void takeGold(long long amount) {
 }
 
 Json::Value parse(const std::string& answer) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
-    std::string errors;
-    if (!reader->parse(answer.data(), answer.data() + answer.size(), &value, &errors))
-        return Json::Value();
+    Lib::jsonParse(answer, value);
     return value;
 }
 

@@ -37,14 +37,8 @@ bool isProtocolToken(const std::string& text) {
 // One complete JSON value and nothing after it: the lenient reader would take
 // "404 page" for the number 404.
 bool isWholeJson(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder.settings_["strictRoot"] = false;
-    builder.settings_["failIfExtra"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    return Lib::jsonParse(text, value, true);
 }
 
 void initCurlOnce() {

@@ -55,13 +55,7 @@ std::string refusalText(const Refusal& r) {
     return r.text < 0 ? kIllegalCharacters : msgText[r.text][Lib::langue];
 }
 
-bool parse(const std::string& text, Json::Value* value) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    *value = Json::Value();
-    return reader->parse(text.data(), text.data() + text.size(), value, &errors);
-}
+bool parse(const std::string& text, Json::Value* value) { return Lib::jsonParse(text, *value); }
 
 // A document whose members the chain reads: a JSON object and nothing else.
 bool parseObject(const std::string& text, Json::Value* value) {

@@ -391,6 +391,33 @@ TEST(LibJson, JsonTextReadsEveryShape) {
     EXPECT_EQ(Lib::jsonText(parse("[1]"), "uid"), "");
 }
 
+TEST(LibJson, ParseRefusesWhatIsNotJsonWithoutThrowing) {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool whole;
+        bool parses;
+    } rows[] = {
+        {"object", R"({"a": 1})", false, true},
+        {"token", "no", false, false},
+        {"empty", "", false, false},
+        // The library throws past its nesting limit; the fuzzer found it.
+        {"nested past the limit", std::string(230, '[') + std::string(230, ']'), false, true},
+        {"nested far past the limit", std::string(100000, '['), false, false},
+        {"deep and whole", std::string(5000, '['), true, false},
+        {"trailing text taken leniently", "404 page", false, true},
+        {"trailing text refused whole", "404 page", true, false},
+        {"one whole value", R"([1, "x"])", true, true},
+    };
+    for (const Row& row : rows) {
+        Json::Value out(7);
+        bool parses = true;
+        EXPECT_NO_THROW(parses = Lib::jsonParse(row.text, out, row.whole)) << row.name;
+        EXPECT_EQ(parses, row.parses) << row.name;
+        if (!parses) EXPECT_TRUE(out.isNull()) << row.name;
+    }
+}
+
 TEST(LibGold, EncodedAmountsRead) {
     struct Row {
         const char* name;

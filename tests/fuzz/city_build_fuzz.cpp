@@ -36,11 +36,8 @@ bool setUp() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value doc;
-    const char* text = reinterpret_cast<const char*>(data);
-    if (!reader->parse(text, text + size, &doc, nullptr)) return 0;
+    if (!Lib::jsonParse(std::string(reinterpret_cast<const char*>(data), size), doc)) return 0;
 
     Lib::jsonMapInfo = Lib::jsonMember(doc, "mapinfo_user");
     Lib::jsonMap0Info = Lib::jsonMember(doc, "map0info_user");

@@ -15,12 +15,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* text = reinterpret_cast<const char*>(data);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value city;
-    std::string errors;
-    if (!reader->parse(text, text + size, &city, &errors)) city = Json::Value();
+    Lib::jsonParse(std::string(reinterpret_cast<const char*>(data), size), city);
 
     Loading::takeCity(city);
     const Json::Value& friends = Lib::jsonMember(city, "ifriends");

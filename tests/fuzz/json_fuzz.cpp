@@ -55,12 +55,8 @@ void collectKeys(const Json::Value& value, std::vector<std::string>& keys, int d
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 200;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value document;
-    std::string errors;
-    if (!reader->parse(text, text + size, &document, &errors)) return 0;
+    if (!Lib::jsonParse(std::string(text, size), document)) return 0;
 
     std::vector<std::string> keys = {"", "id", "gold"};
     collectKeys(document, keys, 4);

@@ -114,6 +114,7 @@ TEST_F(HttpWorkerTest, AnswerForms) {
         {"status_503_json", answer(503, R"({"a":[1,2]})"), R"({"a":[1,2]})"},
         {"status_500_json_then_text", answer(500, R"({"a":1} tail)"), kFailure},
         {"status_502_html", html5xx, kFailure},
+        {"status_500_nested_past_the_reader_limit", answer(500, std::string(2000, '[')), kFailure},
         {"gzip_body_decoded", zipped, R"({"gold":5})"},
     };
     for (const Case& c : cases) {
