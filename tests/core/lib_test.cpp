@@ -414,7 +414,9 @@ TEST(LibJson, ParseRefusesWhatIsNotJsonWithoutThrowing) {
         bool parses = true;
         EXPECT_NO_THROW(parses = Lib::jsonParse(row.text, out, row.whole)) << row.name;
         EXPECT_EQ(parses, row.parses) << row.name;
-        if (!parses) EXPECT_TRUE(out.isNull()) << row.name;
+        if (!parses) {
+            EXPECT_TRUE(out.isNull()) << row.name;
+        }
     }
 }
 

@@ -213,7 +213,9 @@ TEST_F(TitleScreen, EachButtonOpensItsPanel) {
         const int clicks = effectsPlayed("click.caf");
         tapButton(c.tag);
         EXPECT_EQ(effectsPlayed("click.caf"), clicks + 1);
-        if (*c.trace) EXPECT_TRUE(log.contains(c.trace));
+        if (*c.trace) {
+            EXPECT_TRUE(log.contains(c.trace));
+        }
         EXPECT_EQ(panelKind(), c.opens);
         if (c.opens == c.from) {
             EXPECT_EQ(panel(), before);
@@ -271,7 +273,9 @@ TEST_F(TitleScreen, FormChecksInTheirOrder) {
             EXPECT_EQ(Message::state, 86);
             EXPECT_EQ(panel(), form) << "the form stays open";
             EXPECT_EQ(Lib::isGuest, "0");
-            if (c.message == 15) EXPECT_EQ(Lib::txt_Name, c.name_);
+            if (c.message == 15) {
+                EXPECT_EQ(Lib::txt_Name, c.name_);
+            }
         } else {
             EXPECT_EQ(panel(), nullptr);
             EXPECT_EQ(form->getParent(), nullptr) << "removed at once";

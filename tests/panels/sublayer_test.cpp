@@ -13,8 +13,8 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
-#include "engine/nodes/Scene.h"
 #include "engine/nodes/RGBAProtocol.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -305,9 +305,11 @@ TEST_F(SubLayerTest, CloseAnimatesThenRemovesThePanelOnce) {
     EXPECT_EQ(panel->getParent(), scene);
     EXPECT_LT(panel->spr_back->getScale(), 1.0f);
     EXPECT_LT(panel->spr_back->getOpacity(), 255);
-    for (engine::Node* child : panel->spr_back->getChildren())
-        if (auto* tinted = dynamic_cast<engine::RGBAProtocol*>(child))
+    for (engine::Node* child : panel->spr_back->getChildren()) {
+        if (auto* tinted = dynamic_cast<engine::RGBAProtocol*>(child)) {
             EXPECT_LT(tinted->getOpacity(), 255);
+        }
+    }
     panel->close(); // a second close neither restarts nor removes twice
     stage.stepFrames(30);
     EXPECT_EQ(panel->getParent(), nullptr);
