@@ -256,8 +256,21 @@ TEST_F(Guide, MaskDimsTheScreenAndLeavesItsHoleClear) {
                       [](const engine::RenderTexture::Drawn& d) { return d.type == "Sprite"; }),
         4)
         << "four corner brackets";
-    auto hands = testsupport::findAllByType<engine::Sprite>(guide);
-    EXPECT_EQ(hands.size(), 2u) << "the mask's sprite and the hand";
+    engine::Sprite* hand = nullptr;
+    for (engine::Node* child : guide->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) hand = sprite;
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getAnchorPoint(), engine::Vec2(0, 1));
+    // It points from the hole's middle and bobs 6 pixels down and back each second.
+    const struct {
+        int frames;
+        float y;
+    } bob[] = {{29, 274}, {30, 280}, {15, 277}}; // the first frame ran with the scene
+    for (const auto& b : bob) {
+        stage.stepFrames(b.frames);
+        EXPECT_NEAR(hand->getPosition().x, 400, 0.01f);
+        EXPECT_NEAR(hand->getPosition().y, b.y, 0.01f) << "after " << b.frames << " more frames";
+    }
 
     const engine::render::Canvas picture = stage.picture();
     // Window rows: the hole spans 320 to 400 from the top.
