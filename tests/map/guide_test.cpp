@@ -149,6 +149,16 @@ TEST_F(Guide, EachStepShowsItsRowAndTextAndIsStored) {
     }
 }
 
+TEST_F(Guide, StepBelowTheGuideStartsItAtStepZero) {
+    MyMap* map = showMap();
+    Lib::jxIndex = -7;
+    map->nextJx();
+    EXPECT_EQ(Lib::jxIndex, 0);
+    EXPECT_EQ(storedStep(), 0);
+    ASSERT_NE(shownGuide(), nullptr);
+    EXPECT_EQ(bubbleText(shownGuide()), guideText[0][0]);
+}
+
 TEST_F(Guide, LastStepEndsTheGuideAndAFinishedGuideStaysSo) {
     MyMap* map = showMap();
     Lib::jxIndex = 20;
