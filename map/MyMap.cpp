@@ -81,16 +81,6 @@ void MyMap::pumpQueue() {
     load = nullptr;
 }
 
-void MyMap::nextJx0() {
-    myDb::setJx(Lib::jxIndex);
-    Lib::isJxSHibai = true;
-}
-
-void MyMap::nextJx() {
-    ++Lib::jxIndex;
-    myDb::setJx(Lib::jxIndex);
-}
-
 // The map's button and dialog dispatch grow here.
 void MyMap::CallBack(engine::Ref*) {}
 

@@ -194,6 +194,12 @@ public:
     void upJxValue(int step, int value);
     // The overlay of step Lib::jxIndex as myDb::guid, with its bubble.
     void addGuideOverlay();
+    // Removes and releases the overlay shown, if any.
+    static void removeGuideOverlay();
+    // Shows a new overlay as myDb::guid with the hole of w x h at (x, y) view
+    // pixels from the top-left corner; the retry text or the step's text.
+    void showGuideOverlay(int touchFlag, float w, float h, float x, float y, bool retry,
+                          const engine::Vec2& bubble);
 
     void onEnter() override;
     void keyMenuClicked() override {}

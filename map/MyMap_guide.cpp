@@ -4,6 +4,7 @@
 
 #include "core/Lib.h"
 #include "core/myDb.h"
+#include "engine/platform/Director.h"
 #include "map/PlayerGuide.h"
 
 // Hole w, h, x, y and bubble x, y in design units (the hole's bottom-left
@@ -23,28 +24,73 @@ namespace {
 
 const int kGuideZ = 2456;
 enum Column { HOLE_W, HOLE_H, HOLE_X, HOLE_Y, BUBBLE_X, BUBBLE_Y, TOUCH, REQUEST };
+// The step whose hole lies on the failure message's OK button.
+const int kRetryHoleStep = 10;
+// The step whose hole sits on the bottom edge of the screen when advanced to.
+const int kHomeButtonStep = 20;
+
+float view(int design) { return Lib::padXy(static_cast<float>(design)); }
 
 } // namespace
+
+void MyMap::removeGuideOverlay() {
+    if (!myDb::guid) return;
+    engine::Node* shown = myDb::guid;
+    myDb::guid = nullptr;
+    shown->removeFromParentAndCleanup(true);
+    shown->release();
+}
+
+void MyMap::showGuideOverlay(int touchFlag, float w, float h, float x, float y, bool retry,
+                             const engine::Vec2& bubble) {
+    // The overlay of an earlier map or step goes first.
+    removeGuideOverlay();
+    PlayerGuide* guide = PlayerGuide::create(touchFlag);
+    guide->onSetSpriteAndPosition(w, h, engine::Vec2(x, y));
+    // The map holds the shown overlay through myDb::guid as well as a child.
+    guide->retain();
+    myDb::guid = guide;
+    addChild(guide, kGuideZ);
+    if (retry)
+        guide->dialog2(Lib::jxIndex, bubble);
+    else
+        guide->dialog(Lib::jxIndex, bubble);
+}
 
 void MyMap::addGuideOverlay() {
     const int step = Lib::jxIndex;
     if (step < 0 || step >= Lib::jxMax) return;
     const int* row = jx_size[step];
-    if (myDb::guid) {
-        // The overlay of an earlier map or step goes first.
-        myDb::guid->removeFromParentAndCleanup(true);
-        myDb::guid->release();
-        myDb::guid = nullptr;
+    showGuideOverlay(row[TOUCH], view(row[HOLE_W]), view(row[HOLE_H]), view(row[HOLE_X]),
+                     view(row[HOLE_Y]), false,
+                     engine::Vec2(view(row[BUBBLE_X]), view(row[BUBBLE_Y])));
+}
+
+void MyMap::nextJx() {
+    if (Lib::jxIndex >= Lib::jxMax) return;
+    if (Lib::jxIndex >= Lib::jxMax - 1) {
+        Lib::jxIndex = Lib::jxMax;
+        myDb::setJx(Lib::jxIndex);
+        removeGuideOverlay();
+        return;
     }
-    PlayerGuide* guide = PlayerGuide::create(row[TOUCH]);
-    guide->onSetSpriteAndPosition(Lib::padXy(static_cast<float>(row[HOLE_W])),
-                                  Lib::padXy(static_cast<float>(row[HOLE_H])),
-                                  engine::Vec2(Lib::padXy(row[HOLE_X]), Lib::padXy(row[HOLE_Y])));
-    // The map holds the shown overlay through myDb::guid as well as a child.
-    guide->retain();
-    myDb::guid = guide;
-    addChild(guide, kGuideZ);
-    guide->dialog(step, engine::Vec2(Lib::padXy(row[BUBBLE_X]), Lib::padXy(row[BUBBLE_Y])));
+    // A step below 0 is no step of the guide: it starts at step 0.
+    Lib::jxIndex = Lib::jxIndex < 0 ? 0 : Lib::jxIndex + 1;
+    myDb::setJx(Lib::jxIndex);
+    const int* row = jx_size[Lib::jxIndex];
+    const float y = Lib::jxIndex == kHomeButtonStep
+                        ? engine::Director::getInstance()->getWinSize().height
+                        : view(row[HOLE_Y]);
+    showGuideOverlay(row[TOUCH], view(row[HOLE_W]), view(row[HOLE_H]), view(row[HOLE_X]), y, false,
+                     engine::Vec2(view(row[BUBBLE_X]), view(row[BUBBLE_Y])));
+}
+
+void MyMap::nextJx0() {
+    myDb::setJx(Lib::jxIndex);
+    const int* row = jx_size[kRetryHoleStep];
+    showGuideOverlay(0, view(row[HOLE_W]), view(row[HOLE_H]), view(row[HOLE_X]), view(row[HOLE_Y]),
+                     true, engine::Vec2(0, 0));
+    Lib::isJxSHibai = true;
 }
 
 void MyMap::upJxValue(int step, int value) {
