@@ -140,6 +140,13 @@ public:
     // Quits through the host once the guide is over and the map is built.
     void keyBackClicked() override;
 
+    // --- Object operations (map/MyMap_objects.cpp) ---
+    // Some map object is a free ground plot.
+    bool isHaveDiJi() const;
+    // Exchanges the two ends of the space's route (users, names, levels,
+    // heads and areas); the trip values stay.
+    void swtchRoute(MySprite* dock);
+
     // --- Panels (map/MyMap_panels.cpp) ---
     // Closes the open panel at once, without animation, and forgets it.
     void removeLookFriend();
