@@ -37,6 +37,7 @@ MyMap::MyMap() { instance = this; }
 MyMap::~MyMap() {
     // A later layer may have taken the pointer over already.
     if (instance == this) instance = nullptr;
+    if (barMenuOwner) barMenuOwner->release();
 }
 
 void MyMap::onEnter() {
@@ -81,10 +82,6 @@ void MyMap::pumpQueue() {
     load = nullptr;
 }
 
-// The map's button and dialog dispatch grow here.
-void MyMap::CallBack(engine::Ref*) {}
-
-void MyMap::CallBack_M(engine::Ref*) {}
 
 void MyMap::addUrl(const std::string& path, int kind, int type, int courierIndex) {
     if (type == 1) addUntouch();

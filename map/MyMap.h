@@ -20,6 +20,7 @@ class LabelAtlas;
 class LabelTTF;
 class Sprite;
 } // namespace engine
+class Lib;
 class Loading;
 class MySprite;
 class subLayer;
@@ -116,6 +117,35 @@ public:
     // The friend-request and mail badges on the button bar.
     void addHong_firend();
     void addHong_xin();
+    // HUD and button-bar tags (map IV).
+    static constexpr int kTagButtonBar = 1001;
+    static constexpr int kTagBarToggle = 10022;
+    static constexpr int kTagBarToggleClosed = 10023;
+    static constexpr int kTagPlusGold = 10035;
+    static constexpr int kTagPlusSilver = 10036;
+    static constexpr int kTagPlusFood = 10037;
+    // The experience counter's text: experience ":" threshold.
+    static std::string expText();
+    // The toggle arrow: hides the button bar far off screen, or puts it back
+    // where it was.
+    void toggleButtonBar();
+    // Carries the button bar's taps to CallBack; ours, released with the map.
+    Lib* barMenuOwner = nullptr;
+
+    // --- Button dispatch (map/MyMap_buttons.cpp) ---
+    // Same as removeLookFriend.
+    void closeSubLayer();
+    // The gold price of accelerating a route or a production of that income.
+    static int speedGold(int income);
+    // Quits through the host once the guide is over and the map is built.
+    void keyBackClicked() override;
+
+    // --- Object operations (map/MyMap_objects.cpp) ---
+    // Some map object is a free ground plot.
+    bool isHaveDiJi() const;
+    // Exchanges the two ends of the space's route (users, names, levels,
+    // heads and areas); the trip values stay.
+    void swtchRoute(MySprite* dock);
 
     // --- Panels (map/MyMap_panels.cpp) ---
     // Closes the open panel at once, without animation, and forgets it.
@@ -269,6 +299,32 @@ public:
     std::deque<PendingBuild> pendingBuilds;
 
 private:
+    // Branches of CallBack.
+    void panelButton(int kind, int tag);
+    void routeButton(int tag);
+    void mapButton(int tag);
+    void closeAndForget();
+    void openFriends(int mode);
+    void openCouriers(int mode);
+    void registerGuest();
+    void toggleSound(int tag);
+    void openRoute();
+    // The acceleration offer of dialog kind 110 (route) or 111 (building).
+    void offerSpeed(int dialogKind);
+    void visitPartner();
+    // Branches of CallBack_M.
+    void guideRetry();
+    void cancelRoute();
+    void sellBuilding();
+    void accelerate(int kind);
+
+    // Parts of drawUserInfo, in their order there.
+    void drawHeadFrame();
+    void drawExperience();
+    void drawVip();
+    void drawCounters(engine::Sprite* topBar);
+    void drawHudButtons();
+
     // Steps of update, in their order there.
     void lotteryStep();
     void firstFrameBuild();
