@@ -6,11 +6,13 @@
 #include "core/Lib.h"
 #include "core/Setting.h"
 #include "core/TestController.h"
+#include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/EaseOut.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
@@ -21,10 +23,13 @@
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
+#include "engine/textures/Animation.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "map/MySprite.h"
 #include "widgets/CursorTextField.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using engine::Vec2;
 
@@ -82,6 +87,16 @@ subLayer::~subLayer() = default;
 
 Vec2 subLayer::ccpNode(float height, const Vec2& p) { return Vec2(p.x, height - p.y); }
 
+// --- In-map builder ---
+
+void subLayer::initLayer(const Vec2& centre, int kind, myCCLayer* mapOwner, MySprite* object) {
+    (void)centre;
+    mySprite = object;
+    state = kind;
+    owner = mapOwner;
+    isClose = false;
+}
+
 // --- Touch ---
 
 bool subLayer::touchBegan(engine::Touch* touch, engine::TouchEvent*) {
@@ -107,6 +122,22 @@ void subLayer::removeTouchEffect(engine::Node* ripple) {
     if (ripple) ripple->removeFromParentAndCleanup(true);
 }
 
+bool subLayer::itemForTouch(engine::Touch* touch) {
+    const auto& children = getChildren();
+    if (children.empty()) return false;
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    // The first child is the back picture and never counts.
+    for (std::size_t i = children.size(); i-- > 1;) {
+        engine::Node* child = children[i];
+        if (child->getTag() == kTagMenu && child->boundingBox().containsPoint(point)) {
+            isHit = true;
+            return true;
+        }
+    }
+    isHit = false;
+    return false;
+}
+
 void subLayer::deletTouch() {
     if (!registered_) return;
     registered_ = false;
@@ -130,6 +161,7 @@ void subLayer::addMenu(const std::vector<std::string>& images, const std::vector
     const std::size_t count = std::min({static_cast<std::size_t>(std::max(n, 0)), images.size(),
                                         points.size(), tags.size(), anchors.size()});
     for (std::size_t i = 0; i < count; ++i) {
+        if (state == kKindRoute && !routeButtonWanted(i, tags[i])) continue;
         engine::Sprite* normal = MySprite::createSpr(images[i]);
         engine::Sprite* pressed = MySprite::createSpr(images[i]);
         if (pressed) {
@@ -148,6 +180,49 @@ void subLayer::addMenu(const std::vector<std::string>& images, const std::vector
         addTextBox(button, i);
     }
     parent->addChild(menu, 0, menuTag);
+}
+
+bool subLayer::routeButtonWanted(std::size_t index, int tag) const {
+    if (index == 1 && !Lib::isCanHx) return false;
+    const bool ownCity = Lib::myUid == Lib::uid;
+    if (!mySprite) return tag == kTagClose || (tag == 0 && ownCity);
+    const int player = Lib::leadingInt(Lib::myUid);
+    const bool routed = mySprite->routeState != MySprite::ROUTE_NONE;
+    const bool travelling = mySprite->state == 2;
+    switch (tag) {
+    case 0: return ownCity;
+    case 5:
+    case 6:
+    case 7: return ownCity && !routed;
+    case 8: return travelling && routed;
+    case 9: return travelling && mySprite->routeState == 1;
+    case 10: {
+        const bool wanted =
+            (ownCity && routed) ||
+            (mySprite->uid != player && mySprite->u_to != player &&
+             (ownCity || (mySprite->u_fromHead != "0" && mySprite->u_toHead != "0")));
+        // The map reads this to know the visit goes to a friend's city.
+        if (wanted && !ownCity) Lib::isFriend_f = true;
+        return wanted;
+    }
+    case 2: return (mySprite->state == 1 || travelling) && routed;
+    case 36: return !ownCity;
+    default: return true;
+    }
+}
+
+void subLayer::addButtonTable(const PanelButton* buttons, std::size_t n) {
+    std::vector<std::string> images;
+    std::vector<Vec2> points;
+    std::vector<int> tags, anchors;
+    for (std::size_t i = 0; i < n; ++i) {
+        images.push_back(buttons[i].picture);
+        points.push_back(buttons[i].point);
+        tags.push_back(buttons[i].tag);
+        anchors.push_back(buttons[i].anchor);
+    }
+    addMenu(images, points, static_cast<int>(n), tags, spr_back, spr_back->getContentSize().height,
+            kTagMenu, anchors);
 }
 
 void subLayer::addTextBox(engine::Node* button, std::size_t index) {
@@ -197,6 +272,26 @@ void subLayer::addLable(const std::string& text, const engine::Size& box, float 
     sub->setPosition(Vec2(-2, 2));
     sub->setColor(Lib::colorzong);
     label->addChild(sub);
+}
+
+// --- Frame animation ---
+
+void subLayer::drawAction_Frame(engine::Sprite* sprite, const std::string& name, int count,
+                                bool loop) {
+    if (!sprite) return;
+    std::vector<engine::SpriteFrame*> frames;
+    for (int i = 0; i <= count; ++i) {
+        // The last frame goes back to the first picture.
+        const std::string frameName = name + std::to_string(i == count ? 0 : i) + ".png";
+        if (Lib::cache) frames.push_back(Lib::cache->spriteFrameByName(frameName));
+    }
+    engine::Animation* animation = engine::Animation::createWithSpriteFrames(frames, 0.18f);
+    if (loop) {
+        sprite->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+        return;
+    }
+    sprite->runAction(engine::Sequence::create(engine::Animate::create(0.18f, animation),
+                                               engine::CallFunc::create(this, &subLayer::call0)));
 }
 
 // --- Buttons ---
@@ -269,8 +364,8 @@ void subLayer::callFunBack() {
 
 void subLayer::reHead() {
     Lib::friendJsonIndex -= 1;
-    // The map's account panels draw their heads themselves.
-    if (Lib::subState == 148 || !spr_back) return;
+    if (!spr_back) return;
     spr_back->removeChildByTag(kTagHead, true);
-    addRegistrationHead(Lib::getStr(Lib::friendJsonIndex));
+    const Vec2 point = Lib::subState == 148 ? Vec2(71, 38) : Vec2(71, 93);
+    addTitlePicture("ui-touxiang" + Lib::getStr(Lib::friendJsonIndex) + ".png", point, 3, kTagHead);
 }

@@ -11,9 +11,12 @@
 
 namespace engine {
 class Sprite;
-}
+class Touch;
+} // namespace engine
 class CursorTextField;
+class MySprite;
 class TestController;
+class subLayer_ClickListener;
 
 class subLayer : public myCCLayer {
 public:
@@ -38,6 +41,11 @@ public:
     static bool goubool;
     static bool changebool;
 
+    // Builds an in-map panel of that kind for the map object (may be null);
+    // taps go to mapOwner. Kinds it does not draw leave an empty panel.
+    void initLayer(const engine::Vec2& centre, int kind, myCCLayer* mapOwner, MySprite* object);
+    // Builds an in-map account panel over a dimmer (panels/subLayer_account.cpp).
+    void initLayer2(const engine::Vec2& centre, int kind, myCCLayer* mapOwner);
     // Builds a title-screen panel of that kind (panels/subLayer_title.cpp);
     // taps go to owner.
     void initLayer3(const engine::Vec2& centre, int kind, TestController* owner);
@@ -79,6 +87,17 @@ public:
     void reHead();
     // The lottery's result display (panels/subLayer_lottery.cpp).
     void removeChui();
+    // The end of a one-shot frame animation (panels/subLayer_lottery.cpp).
+    void call0();
+    // True, with isHit set, when a child tagged kTagMenu other than the first
+    // child holds the touch.
+    bool itemForTouch(engine::Touch* touch);
+    // Runs name + "0.png" ... name + (count-1) + ".png", then name + "0.png"
+    // again, from Lib::cache at 0.18 s a frame; once then call0, or for ever.
+    void drawAction_Frame(engine::Sprite* sprite, const std::string& name, int count, bool loop);
+    // Nothing reads the listener; kept for owners that set one.
+    virtual void registerItemClickListener(subLayer_ClickListener* l) { listener = l; }
+    void unregisterItemClickListener() { listener = nullptr; }
 
     void CallBack(engine::Ref*) override {}
     // Dialogs over a panel only close.
@@ -92,12 +111,21 @@ public:
 
     const char* typeName() const override { return "subLayer"; }
 
-    engine::Sprite* spr_back = nullptr;  // every builder's main picture
+    engine::Sprite* spr_back = nullptr; // every builder's main picture
+    subLayer_ClickListener* listener = nullptr;
     engine::Sprite* spr_touch = nullptr; // the ripple of the last touch
     int state = 0;                       // the panel kind
     myCCLayer* owner = nullptr;          // the map owner; null for title panels
     TestController* controller = nullptr;
+    MySprite* mySprite = nullptr;         // the map object of an in-map panel
+    engine::Sprite* spr_chuizi = nullptr; // the lottery hammer
+    // The route panel's copies of its parking space.
+    int shipLv = 0;
+    int routeState = 0;
+    int dockState = 0;
     bool isClose = true; // the panel declines touches
+    int times = 0;
+    int maxTime = 0;
     // HUD labels the map refreshes for the panel, one a frame.
     bool isUpOil = false;
     bool isUpGold = false;
@@ -111,8 +139,29 @@ public:
     CursorTextField* txt_rePassword = nullptr;
     CursorTextField* txt_loginName = nullptr;
     CursorTextField* txt_loginPassword = nullptr;
+    engine::Sprite* spr_award = nullptr; // the lottery prize
+    // The route panel's chosen friend and courier distance class.
+    std::string friendKey;
+    int friendIndex = 0;
+    int shipDistance = 0;
 
 private:
+    // One menu entry of a panel's button table: picture, tag, design point,
+    // anchor flag (0 top-left, 1 centred).
+    struct PanelButton {
+        const char* picture;
+        int tag;
+        engine::Vec2 point;
+        int anchor;
+    };
+    // The table's buttons as one menu on the back picture.
+    void addButtonTable(const PanelButton* buttons, std::size_t n);
+    // Whether the route panel makes entry index with that tag.
+    bool routeButtonWanted(std::size_t index, int tag) const;
+    // Builders of the in-map account kinds (panels/subLayer_account.cpp).
+    void buildOwnAccount(const engine::Vec2& centre);
+    void buildGuestRegistration(const engine::Vec2& centre);
+
     // The ripple at a touch, removing itself when it has grown.
     void touchEfect(const engine::Vec2& point);
     void removeTouchEffect(engine::Node* ripple);

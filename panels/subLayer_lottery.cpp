@@ -3,3 +3,6 @@
 
 // The result display grows with the lottery panel.
 void subLayer::removeChui() {}
+
+// The hammer's swing ends here; the lottery grows it.
+void subLayer::call0() {}
