@@ -5,33 +5,12 @@
 #include "core/Setting.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
-#include "map/MySprite.h"
 
 wexItem::wexItem() {
     // Placed by its bottom-left corner, like every layer.
     ignoreAnchorPointForPosition(true);
     setTouchEnabled(true);
-}
-
-// The recipes of the row kinds come with their panels; a kind without one
-// builds an empty row.
-void wexItem::initWith(int rowKind, int rowIndex, int, int) {
-    kind = rowKind;
-    index = rowIndex;
-    if (kind == kKindHead) buildHead();
-}
-
-// One built-in head picture, as large as the row.
-void wexItem::buildHead() {
-    const Json::Value& head = Lib::jsonElement(Lib::jsonHead, index);
-    engine::Sprite* picture = MySprite::createSpr(Lib::jsonText(head, "headId"));
-    if (!picture) return;
-    picture->setAnchorPoint(engine::Vec2(0, 0));
-    picture->setPosition(engine::Vec2(0, 0));
-    addChild(picture);
-    setContentSize(picture->getContentSize());
 }
 
 void wexItem::jugeSelect(int tag) {
