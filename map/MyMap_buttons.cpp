@@ -258,8 +258,12 @@ void MyMap::offerSpeed(int dialogKind) {
     } else if (Lib::vip >= 1 && freeLeft > 0) {
         offer += filled(116, Lib::vip, freeLeft);
     } else {
-        const int price = speedGold(selItem ? selItem->income : 0);
-        (dialogKind == DIALOG_ROUTE_SPEED ? Lib::routeSpeed_Incom : Lib::buildSpeed_Incom) = price;
+        int price = dialogKind == 108 ? Lib::dockSpeed_Incom : Lib::dijiSpeed_Incom;
+        if (dialogKind == DIALOG_ROUTE_SPEED || dialogKind == DIALOG_BUILD_SPEED) {
+            price = speedGold(selItem ? selItem->income : 0);
+            (dialogKind == DIALOG_ROUTE_SPEED ? Lib::routeSpeed_Incom : Lib::buildSpeed_Incom) =
+                price;
+        }
         offer += filled(101, price);
     }
     Lib::addMessage(offer, this, dialogKind);

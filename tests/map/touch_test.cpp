@@ -1,0 +1,120 @@
+// The map layer's touches: the gate of the first frames, the HUD hit test,
+// the map picture kept inside the screen while dragged, and the route
+// precondition.
+#include "map/MySprite.h"
+#include "panels/subLayer.h"
+#include "tests/map/MapButtonStage.h"
+#include "widgets/Message.h"
+
+namespace {
+
+using engine::Vec2;
+using testsupport::MapButtonTest;
+
+TEST_F(MapButtonTest, HudTapsOpenTheirPanelsOnceTheMapHasSettled) {
+    const struct {
+        const char* name;
+        Vec2 window; // origin top-left
+        int panel;
+    } cases[] = {
+        {"head frame, guest account", {10, 10}, 141},
+        {"VIP badge", {280, 70}, 253},
+        {"build-degree zone", {850, 20}, 254},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->buildFrames = 0;
+        stage.tap(c.window.x, c.window.y);
+        EXPECT_EQ(map->openPanel, nullptr) << "the map has not settled yet";
+        map->buildFrames = 20;
+        stage.tap(c.window.x, c.window.y);
+        ASSERT_NE(map->openPanel, nullptr);
+        EXPECT_EQ(map->openPanel->state, c.panel);
+        map->closeSubLayer();
+    }
+}
+
+TEST_F(MapButtonTest, ToggleArrowTapHidesAndBringsBackTheBar) {
+    map->buildFrames = 20;
+    engine::Node* bar = map->getChildByTag(MyMap::kTagButtonBar);
+    const Vec2 shown = bar->getPosition();
+    stage.tap(930, 600);
+    EXPECT_FALSE(map->isMenuShow);
+    EXPECT_EQ(bar->getPosition(), Vec2(5000, 5000));
+    stage.tap(930, 600);
+    EXPECT_TRUE(map->isMenuShow);
+    EXPECT_EQ(bar->getPosition(), shown);
+}
+
+TEST_F(MapButtonTest, MapPictureStaysInsideTheScreenOnTheSideItMovesToward) {
+    const engine::Size size = map->spr_map->getContentSize();
+    const float w = size.width, h = size.height;
+    ASSERT_GT(w, 960);
+    ASSERT_GT(h, 640);
+    const struct {
+        const char* name;
+        Vec2 target;
+        bool left, up;
+        Vec2 placed;
+    } cases[] = {
+        {"inside", {-100, 700}, true, true, {-100, 700}},
+        {"past the left edge", {30, 700}, false, true, {0, 700}},
+        {"past the right edge", {960 - w - 30, 700}, true, true, {960 - w, 700}},
+        {"past the top", {-100, 600}, true, false, {-100, 640}},
+        {"past the bottom", {-100, h + 30}, true, true, {-100, h}},
+        {"past a corner", {30, 600}, false, false, {0, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->judgeMap(c.target, c.left, c.up);
+        EXPECT_EQ(map->spr_map->getPosition(), c.placed);
+    }
+}
+
+TEST_F(MapButtonTest, DraggingMovesTheMapOnlyOnceTheGuideIsOver) {
+    const struct {
+        const char* name;
+        int step;
+        bool moves;
+    } cases[] = {{"guide over", 100, true}, {"guide running", 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lib::jxIndex = c.step;
+        map->buildFrames = 20;
+        map->spr_map->setPosition(-200, 700);
+        stage.drag(Vec2(500, 300), Vec2(450, 320));
+        const Vec2 expected = c.moves ? Vec2(-250, 680) : Vec2(-200, 700);
+        EXPECT_EQ(map->spr_map->getPosition(), expected);
+    }
+    Lib::jxIndex = 100;
+}
+
+TEST_F(MapButtonTest, RouteNeedsAnIdleCourierAndAFriendWithASpace) {
+    const char* idle = R"({"id": 9, "objId": 1, "drawId": 0, "exp_ship": 0, "exp": 1,
+                          "lv": 1, "state": 0, "speed": 2})";
+    const struct {
+        const char* name;
+        bool idleCourier;
+        int friendSpaces;
+        bool result;
+        int dialog;
+    } cases[] = {
+        {"no idle courier", false, 2, false, 69},
+        {"no friend with a space", true, 0, false, 71},
+        {"both", true, 2, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::prepareGame();
+        if (c.idleCourier) Lib::jsonIship.append(testsupport::preparedDocument(idle));
+        for (Json::Value& user : Lib::jsonFriend) user["dockNum"] = c.friendSpaces;
+        Lib::shipJsonIndex = Lib::friendJsonIndex = 4;
+        Message::state = 0;
+        EXPECT_EQ(map->isFreeShipFriend(), c.result);
+        EXPECT_EQ(Message::state, c.dialog);
+        EXPECT_EQ(Lib::shipJsonIndex, c.result ? -1 : 4);
+        map->removeChildByTag(Message::kTagDialog);
+    }
+}
+
+} // namespace
