@@ -159,6 +159,11 @@ public:
     void removeTouchEffect(engine::Node* ripple);
     // A route can be opened: an idle courier and a friend with a free space.
     bool isFreeShipFriend();
+    // The ring menu of the selected producing building.
+    void drawBuildMenu();
+    // Bouncing arrows over every free ground plot, and their removal.
+    void addJiantou();
+    void removeJiantou();
     // The account panels' opener: a new panel of that kind in place of the
     // open one, keeping the selection.
     void addSubLayer2(int kind);
@@ -318,6 +323,14 @@ public:
 private:
     // Touches act: the map has settled and no request or lock holds input.
     bool touchGateOpen() const;
+    // Branches of jugeSelect.
+    void tapCourier(MySprite* figure);
+    void returnTrip(MySprite* route);
+    void tapDock(MySprite* dock);
+    void openRoutePanel(MySprite* dock, bool needsFreeCourier);
+    void tapBuilding(MySprite* building);
+    void freePlot();
+
     // Branches of CallBack.
     void panelButton(int kind, int tag);
     void routeButton(int tag);

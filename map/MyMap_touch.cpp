@@ -8,6 +8,9 @@
 #include "core/myDb.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
@@ -19,7 +22,10 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -31,7 +37,12 @@ const int PANEL_ACCOUNT = 148;
 const int PANEL_ROUTE = 128;
 const int PANEL_VIP = 253;
 const int PANEL_CONSTRUCTION = 254;
+const int DIALOG_DOCK_SPEED = 108;
 const int DIALOG_BUILD_SPEED = 109;
+const int DIALOG_ROUTE_SPEED = 110;
+const int DIALOG_NO_FOOD = 121;
+const int kTextNoFood = 22;
+const int kTagPlotArrow = 10019;
 // Touches act only once the map has been on screen this many frames.
 const int kSettleFrames = 19;
 // The most a finger may slide and still tap.
@@ -208,30 +219,197 @@ void MyMap::touchesCancelled(const engine::TouchSet&, engine::TouchEvent*) {
 void MyMap::jugeSelect(MySprite* tapped) {
     if (Lib::isJxSHibai || !tapped) return;
     if (Lib::jxIndex == 21) nextJx();
-    const bool own = Lib::myUid == Lib::uid;
-    if (tapped->type == MySprite::TYPE_DOCK) {
-        if (tapped->routeState == MySprite::ROUTE_TRAVEL && isTimeDock) {
-            isTimeDock = false;
-            offerSpeed(110);
-            return;
-        }
-        const bool idle = tapped->state == MySprite::DOCK_IDLE && own;
-        if (!idle && tapped->state != 2 && tapped->state != 3) return;
-        Lib::dockId = tapped->idAuto;
-        Lib::ping = "ping" + Lib::getStr(tapped->objId) + ".png";
-        if (idle && tapped->routeState == MySprite::ROUTE_NONE && !isFreeShipFriend()) return;
-        addSubLayer(PANEL_ROUTE);
-    } else if (tapped->type == MySprite::TYPE_BUILD) {
-        if (tapped->state == 1 && own) offerSpeed(DIALOG_BUILD_SPEED);
-        if (tapped->state == 3) {
-            if (!own) {
-                Lib::helpSliver += 10;
-                Lib::isRenwu20 = 10;
-            }
-            tapped->drawBuildIncom();
-        }
+    switch (tapped->type) {
+    case MySprite::TYPE_SHIP: tapCourier(tapped); break;
+    case MySprite::TYPE_DOCK: tapDock(tapped); break;
+    case MySprite::TYPE_BUILD: tapBuilding(tapped); break;
+    default:
+        if (selItem && selItem->state == -1 && Lib::myUid == Lib::uid) freePlot();
+        break;
     }
     engine::log("selItem type %d", selItem ? selItem->type : -100);
+}
+
+void MyMap::tapCourier(MySprite* figure) {
+    for (MySprite* object : mapObjects)
+        if (object->type == MySprite::TYPE_DOCK && object->routeId == figure->routeId) {
+            selItem = object;
+            break;
+        }
+    if (!selItem) selItem = figure;
+    MySprite* route = selItem;
+    switch (route->routeState) {
+    case MySprite::ROUTE_READY:
+        if (route->oil > Lib::Oil && !Lib::isFriend)
+            Lib::addMessage(msgText[kTextNoFood][Lib::langue], this, DIALOG_NO_FOOD);
+        else
+            route->drawShipStart();
+        break;
+    case MySprite::ROUTE_ARRIVED:
+        if (Lib::jxIndex == 18) nextJx();
+        route->drawIncom();
+        break;
+    case MySprite::ROUTE_WAITING: returnTrip(route); break;
+    default: break;
+    }
+}
+
+void MyMap::returnTrip(MySprite* route) {
+    if (Lib::jxIndex == 19) nextJx();
+    if (route->oil > Lib::Oil) {
+        Lib::addMessage(msgText[kTextNoFood][Lib::langue], this, DIALOG_NO_FOOD);
+        return;
+    }
+    swtchRoute(route);
+    route->drawShipStart();
+    const int record[] = {route->routeId,      route->lv,         route->drawId,
+                          route->formScenceId, route->toScenceId, 0,
+                          route->uid,          route->u_to,       route->oil,
+                          route->passenger,    route->income,     route->exp,
+                          route->maxTime};
+    std::vector<int>* vectors[] = {
+        &Lib::v_shipStart_routeId,      &Lib::v_shipStart_lv,         &Lib::v_shipStart_drawId,
+        &Lib::v_shipStart_formScenceId, &Lib::v_shipStart_toScenceId, &Lib::v_shipStart_time,
+        &Lib::v_shipStart_from,         &Lib::v_shipStart_to,         &Lib::v_shipStart_oil,
+        &Lib::v_shipStart_passnger,     &Lib::v_shipStart_income,     &Lib::v_shipStart_exp,
+        &Lib::v_shipStart_endTime};
+    for (std::size_t i = 0; i < std::size(vectors); ++i) vectors[i]->push_back(record[i]);
+    auto pending = std::find(Lib::v_route.begin(), Lib::v_route.end(), route->routeId);
+    if (pending != Lib::v_route.end()) Lib::v_route.erase(pending);
+}
+
+void MyMap::tapDock(MySprite* dock) {
+    if (dock->routeState == MySprite::ROUTE_TRAVEL && isTimeDock) {
+        isTimeDock = false;
+        offerSpeed(DIALOG_ROUTE_SPEED);
+        return;
+    }
+    if (Lib::jxIndex == 2 && dock->state != MySprite::DOCK_BUILDING) {
+        Lib::jxIndex = 3;
+        nextJx();
+    }
+    const bool own = Lib::myUid == Lib::uid;
+    const bool guide = Lib::jxIndex < Lib::jxMax - 1;
+    switch (dock->state) {
+    case 0:
+        if (!own) break;
+        dock->times = 0;
+        dock->startTime();
+        if (Lib::jxIndex == 1) nextJx();
+        break;
+    case MySprite::DOCK_BUILDING:
+        if (!own) break;
+        if (Lib::jxIndex == 2) nextJx();
+        offerSpeed(DIALOG_DOCK_SPEED);
+        break;
+    case MySprite::DOCK_IDLE:
+        if (guide && Lib::jxIndex != 4) break;
+        if (guide) nextJx();
+        if (!own) break;
+        openRoutePanel(dock, dock->routeState == MySprite::ROUTE_NONE);
+        break;
+    case 2:
+    case 3:
+        if (guide && Lib::jxIndex != 13 && Lib::jxIndex != 16) break;
+        if (guide) nextJx();
+        openRoutePanel(dock, false);
+        break;
+    default: break;
+    }
+}
+
+void MyMap::openRoutePanel(MySprite* dock, bool needsFreeCourier) {
+    Lib::dockId = dock->idAuto;
+    Lib::ping = "ping" + Lib::getStr(dock->objId) + ".png";
+    if (needsFreeCourier && !isFreeShipFriend()) return;
+    addSubLayer(PANEL_ROUTE);
+}
+
+void MyMap::tapBuilding(MySprite* building) {
+    const bool own = Lib::myUid == Lib::uid;
+    switch (building->state) {
+    case 0: break;
+    case 1:
+        if (own) offerSpeed(DIALOG_BUILD_SPEED);
+        break;
+    case 2:
+        if (!own) break;
+        drawBuildMenu();
+        building->addLabel();
+        break;
+    case 3:
+        if (!own) {
+            Lib::helpSliver += 10;
+            Lib::isRenwu20 = 10;
+        }
+        building->drawBuildIncom();
+        break;
+    default:
+        if (!selItem || selItem->state != -1 || !own) break;
+        if (Lib::jxIndex == 21) nextJx();
+        freePlot();
+        break;
+    }
+}
+
+void MyMap::freePlot() {
+    if (isBuyBuild) {
+        isBuyBuild = false;
+        removeJiantou();
+        addBuyBuild(selItem);
+        return;
+    }
+    isBuyBuild = true;
+    // The shop's buildings tab opens with the shop list, which this branch
+    // lacks; the plot stays selected for the purchase.
+    engine::log("the shop list is not built yet");
+}
+
+void MyMap::drawBuildMenu() {
+    if (!selItem) return;
+    engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName("anniu-quan.png");
+    if (!ring) {
+        engine::log("ring picture anniu-quan.png cannot be loaded");
+        return;
+    }
+    isBuildMenu = true;
+    const float height = ring->getContentSize().height;
+    if (!barMenuOwner) barMenuOwner = new Lib(); // one reference, released by ~MyMap
+    barMenuOwner->addMenu({"anniu-jiasu.png", "anniu-chushou.png"},
+                          {engine::Vec2(Lib::padXy(46.0f), Lib::padXy(20.0f)),
+                           engine::Vec2(Lib::padXy(-10.0f), Lib::padXy(20.0f))},
+                          2, {43, 45}, ring, this, height, kTagButtonBar, 0);
+    engine::Node* parent = selItem->getParent();
+    const engine::Vec2 at =
+        parent ? parent->convertToWorldSpace(selItem->getPosition()) : selItem->getPosition();
+    ring->setPosition(at + engine::Vec2(0, selItem->getContentSize().height / 2));
+    addChild(ring, 0, kTagRingMenu);
+    buildMenuItem = selItem;
+    selItem->menuH = static_cast<int>(height);
+}
+
+void MyMap::addJiantou() {
+    for (MySprite* plot : mapObjects) {
+        if (plot->type != MySprite::TYPE_GROUND || plot->state != -1) continue;
+        engine::Sprite* arrow = engine::Sprite::createWithSpriteFrameName("jiantou.png");
+        if (!arrow) return;
+        arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+        const engine::Size size = plot->getContentSize();
+        arrow->setPosition(size.width / 2, size.height / 2);
+        engine::MoveBy* bob = engine::MoveBy::create(1.0f, engine::Vec2(0, Lib::padXy(-4.0f)));
+        arrow->runAction(
+            engine::RepeatForever::create(engine::Sequence::create(bob, bob->reverse())));
+        engine::ScaleBy* pulse = engine::ScaleBy::create(1.0f, 0.9f);
+        arrow->runAction(
+            engine::RepeatForever::create(engine::Sequence::create(pulse, pulse->reverse())));
+        plot->addChild(arrow, 0, kTagPlotArrow);
+    }
+}
+
+void MyMap::removeJiantou() {
+    for (MySprite* plot : mapObjects)
+        if (plot->type == MySprite::TYPE_GROUND && plot->state == -1)
+            plot->removeChildByTag(kTagPlotArrow);
 }
 
 void MyMap::addSubLayer2(int kind) {

@@ -118,3 +118,101 @@ TEST_F(MapButtonTest, RouteNeedsAnIdleCourierAndAFriendWithASpace) {
 }
 
 } // namespace
+
+namespace {
+
+struct Tapped {
+    int type, state, routeState;
+};
+
+TEST_F(MapButtonTest, TapOnAMapObjectActsByTypeStateAndCity) {
+    const struct {
+        const char* name;
+        Tapped object;
+        bool own;
+        int step;
+        int panel;  // 0: none
+        int dialog; // 0: none
+        bool ring;
+        int stepAfter;
+    } cases[] = {
+        {"space with a route", {6, 2, 1}, true, 100, 128, 0, false, 100},
+        {"space with a route, friend's city", {6, 2, 1}, false, 100, 128, 0, false, 100},
+        {"space with a route, guide elsewhere", {6, 2, 1}, true, 5, 0, 0, false, 5},
+        {"space with a route, guide step 13", {6, 2, 1}, true, 13, 128, 0, false, 14},
+        {"idle space, no idle courier", {6, 1, -1}, true, 100, 0, 69, false, 100},
+        {"idle space, friend's city", {6, 1, -1}, false, 100, 0, 0, false, 100},
+        {"space under construction", {6, 4, -1}, true, 100, 0, 108, false, 100},
+        {"building under construction", {4, 1, -1}, true, 100, 0, 109, false, 100},
+        {"building under construction, friend's", {4, 1, -1}, false, 100, 0, 0, false, 100},
+        {"producing building", {4, 2, -1}, true, 100, 0, 0, true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lib::uid = c.own ? Lib::myUid : "10031";
+        Lib::jxIndex = c.step;
+        Message::state = 0;
+        engine::RefPtr<MySprite> object(MySprite::create());
+        object->type = c.object.type;
+        object->state = c.object.state;
+        object->routeState = c.object.routeState;
+        object->idAuto = 77;
+        object->objId = 2;
+        map->spr_map->addChild(object.get(), 0, c.object.type == 6 ? MyMap::kTagDock : 10014);
+        map->selItem = object.get();
+        map->jugeSelect(object.get());
+        EXPECT_EQ(map->openPanel ? map->openPanel->state : 0, c.panel);
+        EXPECT_EQ(Message::state, c.dialog);
+        EXPECT_EQ(map->getChildByTag(MyMap::kTagRingMenu) != nullptr, c.ring);
+        EXPECT_EQ(Lib::jxIndex, c.stepAfter);
+        if (c.panel) EXPECT_EQ(Lib::dockId, 77);
+        if (c.ring) {
+            EXPECT_TRUE(map->isBuildMenu);
+            EXPECT_EQ(map->buildMenuItem, object.get());
+        }
+        map->closeSubLayer();
+        map->removeChildByTag(Message::kTagDialog);
+        map->removeChildByTag(MyMap::kTagRingMenu);
+        map->isBuildMenu = false;
+        map->buildMenuItem = nullptr;
+        object->removeFromParentAndCleanup(true);
+    }
+    Lib::uid = Lib::myUid;
+    Lib::jxIndex = 100;
+}
+
+TEST_F(MapButtonTest, CourierReadyToLeaveWithoutFoodAsksForFood) {
+    engine::RefPtr<MySprite> dock(MySprite::create());
+    engine::RefPtr<MySprite> figure(MySprite::create());
+    dock->type = 6;
+    dock->routeId = 701;
+    dock->routeState = 0;
+    dock->oil = Lib::Oil + 1;
+    figure->type = 0;
+    figure->routeId = 701;
+    map->mapObjects.push_back(dock.get());
+    map->selItem = nullptr;
+    map->jugeSelect(figure.get());
+    EXPECT_EQ(map->selItem, dock.get());
+    EXPECT_EQ(Message::state, 121);
+    EXPECT_TRUE(shows("食物不足，请购买食物！"));
+    map->mapObjects.pop_back();
+}
+
+TEST_F(MapButtonTest, FreePlotArrowsMarkOnlyFreePlots) {
+    engine::RefPtr<MySprite> free(MySprite::create());
+    engine::RefPtr<MySprite> built(MySprite::create());
+    free->type = built->type = -1;
+    free->state = -1;
+    built->state = 0;
+    map->mapObjects.push_back(free.get());
+    map->mapObjects.push_back(built.get());
+    map->addJiantou();
+    EXPECT_NE(free->getChildByTag(10019), nullptr);
+    EXPECT_EQ(built->getChildByTag(10019), nullptr);
+    map->removeJiantou();
+    EXPECT_EQ(free->getChildByTag(10019), nullptr);
+    map->mapObjects.resize(map->mapObjects.size() - 2);
+}
+
+} // namespace
