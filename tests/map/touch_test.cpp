@@ -216,3 +216,24 @@ TEST_F(MapButtonTest, FreePlotArrowsMarkOnlyFreePlots) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapButtonTest, NextMapTouchOnlyClosesTheRingMenu) {
+    engine::RefPtr<MySprite> building(MySprite::create());
+    building->type = 4;
+    building->state = 2;
+    map->spr_map->addChild(building.get(), 0, 10014);
+    map->selItem = building.get();
+    map->drawBuildMenu();
+    ASSERT_NE(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
+    map->buildFrames = 20;
+    stage.tap(480, 400);
+    EXPECT_EQ(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
+    EXPECT_FALSE(map->isBuildMenu);
+    EXPECT_EQ(map->selItem, nullptr);
+    EXPECT_FALSE(map->isMapTouch);
+    building->removeFromParentAndCleanup(true);
+}
+
+} // namespace
