@@ -126,7 +126,11 @@ void MyMap::mapButton(int tag) {
     case 29:
         openFriends(Lib::count_friend > 0 ? myFriend::kViewRequests : myFriend::kViewFriends);
         break;
-    case 35: addUrl(path_apply + Lib::myUid + "/" + Lib::uid, 174, kBlocking); break;
+    case 35:
+        // The ids go into the path unencoded.
+        if (Loading::isServerId(Lib::myUid) && Loading::isServerId(Lib::uid))
+            addUrl(path_apply + Lib::myUid + "/" + Lib::uid, 174, kBlocking);
+        break;
     case 36: loginMy(1); break;
     case 43:
         if (!isBuildMenu) break;

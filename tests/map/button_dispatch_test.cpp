@@ -39,6 +39,16 @@ TEST_F(MapButtonTest, BareMapButtonsQueueTheirRequests) {
     }
 }
 
+TEST_F(MapButtonTest, FriendRequestGoesOutOnlyForServerIds) {
+    for (const char* shown : {"10031/../x", "", "10031?a=1"}) {
+        SCOPED_TRACE(shown);
+        Lib::uid = shown;
+        tap(35);
+        EXPECT_TRUE(Lib::v_url.empty());
+    }
+    Lib::uid = Lib::myUid;
+}
+
 TEST_F(MapButtonTest, BareMapButtonsOpenTheirPanelsAndLists) {
     const struct {
         const char* name;
