@@ -140,6 +140,34 @@ public:
     // Quits through the host once the guide is over and the map is built.
     void keyBackClicked() override;
 
+    // --- Touch, camera and selection (map/MyMap_touch.cpp) ---
+    void touchesBegan(const engine::TouchSet& touches, engine::TouchEvent* event) override;
+    void touchesMoved(const engine::TouchSet& touches, engine::TouchEvent* event) override;
+    void touchesEnded(const engine::TouchSet& touches, engine::TouchEvent* event) override;
+    void touchesCancelled(const engine::TouchSet& touches, engine::TouchEvent* event) override;
+    // A HUD element took the touch (own city only); its action has run.
+    bool itemForTouch2(engine::Touch* touch);
+    // The map object under the touch, or null; clears selItem first.
+    MySprite* itemForTouch(engine::Touch* touch);
+    // Moves the map picture to target, kept inside the screen on the side
+    // it moves toward.
+    void judgeMap(const engine::Vec2& target, bool movingLeft, bool movingUp);
+    // Acts on a tapped map object.
+    void jugeSelect(MySprite* tapped);
+    // The ripple of a touch at that layer point, and its end.
+    void touchEfect(const engine::Vec2& point);
+    void removeTouchEffect(engine::Node* ripple);
+    // A route can be opened: an idle courier and a friend with a free space.
+    bool isFreeShipFriend();
+    // The ring menu of the selected producing building.
+    void drawBuildMenu();
+    // Bouncing arrows over every free ground plot, and their removal.
+    void addJiantou();
+    void removeJiantou();
+    // The account panels' opener: a new panel of that kind in place of the
+    // open one, keeping the selection.
+    void addSubLayer2(int kind);
+
     // --- Object operations (map/MyMap_objects.cpp) ---
     // Some map object is a free ground plot.
     bool isHaveDiJi() const;
@@ -299,6 +327,16 @@ public:
     std::deque<PendingBuild> pendingBuilds;
 
 private:
+    // Touches act: the map has settled and no request or lock holds input.
+    bool touchGateOpen() const;
+    // Branches of jugeSelect.
+    void tapCourier(MySprite* figure);
+    void returnTrip(MySprite* route);
+    void tapDock(MySprite* dock);
+    void openRoutePanel(MySprite* dock, bool needsFreeCourier);
+    void tapBuilding(MySprite* building);
+    void freePlot();
+
     // Branches of CallBack.
     void panelButton(int kind, int tag);
     void routeButton(int tag);

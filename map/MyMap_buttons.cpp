@@ -126,7 +126,11 @@ void MyMap::mapButton(int tag) {
     case 29:
         openFriends(Lib::count_friend > 0 ? myFriend::kViewRequests : myFriend::kViewFriends);
         break;
-    case 35: addUrl(path_apply + Lib::myUid + "/" + Lib::uid, 174, kBlocking); break;
+    case 35:
+        // The ids go into the path unencoded.
+        if (Loading::isServerId(Lib::myUid) && Loading::isServerId(Lib::uid))
+            addUrl(path_apply + Lib::myUid + "/" + Lib::uid, 174, kBlocking);
+        break;
     case 36: loginMy(1); break;
     case 43:
         if (!isBuildMenu) break;
@@ -258,8 +262,12 @@ void MyMap::offerSpeed(int dialogKind) {
     } else if (Lib::vip >= 1 && freeLeft > 0) {
         offer += filled(116, Lib::vip, freeLeft);
     } else {
-        const int price = speedGold(selItem ? selItem->income : 0);
-        (dialogKind == DIALOG_ROUTE_SPEED ? Lib::routeSpeed_Incom : Lib::buildSpeed_Incom) = price;
+        int price = dialogKind == 108 ? Lib::dockSpeed_Incom : Lib::dijiSpeed_Incom;
+        if (dialogKind == DIALOG_ROUTE_SPEED || dialogKind == DIALOG_BUILD_SPEED) {
+            price = speedGold(selItem ? selItem->income : 0);
+            (dialogKind == DIALOG_ROUTE_SPEED ? Lib::routeSpeed_Incom : Lib::buildSpeed_Incom) =
+                price;
+        }
         offer += filled(101, price);
     }
     Lib::addMessage(offer, this, dialogKind);

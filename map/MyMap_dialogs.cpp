@@ -8,6 +8,7 @@
 #include "core/myDb.h"
 #include "engine/base/Log.h"
 #include "map/MySprite.h"
+#include "net/Loading.h"
 #include "widgets/Message.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ void MyMap::guideRetry() {
 
 void MyMap::cancelRoute() {
     closeSubLayer();
-    if (!selItem) return;
+    // The shown city's id goes into the path unencoded.
+    if (!selItem || !Loading::isServerId(Lib::uid)) return;
     addUrl(path_cancelRoute + Lib::uid + "/" + Lib::getStr(selItem->routeId) + "/" +
                Lib::getStr(selItem->sid),
            161, kBlocking);

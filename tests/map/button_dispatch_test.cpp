@@ -1,12 +1,14 @@
 // What the map does with a tapped button: by tag on the bare map, by panel
 // kind and tag with a panel open, and nothing while a blocking request runs.
 #include "core/Setting.h"
+#include "engine/input/TestKeyboard.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
 #include "panels/subLayer.h"
 #include "tests/map/MapButtonStage.h"
+#include "widgets/CursorTextField.h"
 #include "widgets/Message.h"
 
 namespace {
@@ -35,6 +37,16 @@ TEST_F(MapButtonTest, BareMapButtonsQueueTheirRequests) {
         EXPECT_TRUE(MyMap::isAntouch) << "blocking";
         MyMap::removeUntouch();
     }
+}
+
+TEST_F(MapButtonTest, FriendRequestGoesOutOnlyForServerIds) {
+    for (const char* shown : {"10031/../x", "", "10031?a=1"}) {
+        SCOPED_TRACE(shown);
+        Lib::uid = shown;
+        tap(35);
+        EXPECT_TRUE(Lib::v_url.empty());
+    }
+    Lib::uid = Lib::myUid;
 }
 
 TEST_F(MapButtonTest, BareMapButtonsOpenTheirPanelsAndLists) {
@@ -260,6 +272,64 @@ TEST_F(MapButtonTest, SoundButtonsToggleTheirFlag) {
     tap(64);
     EXPECT_EQ(Setting::isSoundbg, music);
     EXPECT_EQ(Setting::isSoundEffect, effects);
+}
+
+// A box of the open panel with that text typed into it.
+CursorTextField* typedBox(subLayer* panel, const char* text) {
+    auto* box = engine::Node::create();
+    box->setContentSize(engine::Size(400, 40));
+    CursorTextField* field = CursorTextField::textFieldWithPlaceHolder("", "Arial", 20, box);
+    field->maxLength = 40;
+    field->isPassword = true;
+    box->addChild(field);
+    panel->addChild(box);
+    field->openIME();
+    engine::TestKeyboard::type(text);
+    engine::TestKeyboard::enter();
+    return field;
+}
+
+TEST_F(MapButtonTest, RegisterChecksLengthsAndTheRepetition) {
+    const struct {
+        const char* name;
+        const char *user, *password, *repeated;
+        const char* notice; // nullptr: queued
+        bool inPanel;
+    } cases[] = {
+        {"short password", "alice", "12345", "12345", "密码长度不够", false},
+        {"two-letter name", "al", "123456", "123456", "名字长度不够！", true},
+        {"repetition differs", "alice", "123456", "123457", "两次密码不一致", false},
+        {"one Chinese character is three bytes", "李", "123456", "123456", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->addSubLayer(141);
+        subLayer* panel = map->openPanel;
+        panel->txt_name = typedBox(panel, c.user);
+        panel->txt_password = typedBox(panel, c.password);
+        panel->txt_rePassword = typedBox(panel, c.repeated);
+        Message::state = 0;
+        tap(50);
+        if (c.notice) {
+            EXPECT_EQ(Message::state, 86);
+            EXPECT_TRUE(shows(c.notice));
+            EXPECT_EQ(panel->getChildByTag(Message::kTagDialog) != nullptr, c.inPanel);
+            EXPECT_EQ(map->openPanel, panel) << "the panel keeps what was typed";
+            EXPECT_TRUE(Lib::v_url.empty());
+        } else {
+            EXPECT_EQ(queued(), "/registerFromGuest/");
+            EXPECT_EQ(queuedKind(), 141);
+            EXPECT_EQ(Lib::txt_Name, c.user);
+            EXPECT_EQ(map->openPanel, nullptr);
+            MyMap::removeUntouch();
+        }
+        panel->removeChildByTag(Message::kTagDialog);
+        map->removeChildByTag(Message::kTagDialog);
+        map->closeSubLayer();
+        stage.stepFrames(60);
+        Lib::v_url.clear();
+        Lib::v_urlState.clear();
+    }
 }
 
 } // namespace
