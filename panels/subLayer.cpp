@@ -90,11 +90,18 @@ Vec2 subLayer::ccpNode(float height, const Vec2& p) { return Vec2(p.x, height - 
 // --- In-map builder ---
 
 void subLayer::initLayer(const Vec2& centre, int kind, myCCLayer* mapOwner, MySprite* object) {
-    (void)centre;
     mySprite = object;
     state = kind;
     owner = mapOwner;
     isClose = false;
+    switch (kind) {
+    case 134: buildMapSound(centre); break;
+    case 253: buildVipCard(); break;
+    case 254: buildCityConstruction(); break;
+    case 256: buildMapText(kMapHelpText, Vec2(410, -10)); break;
+    case 265: buildMapText(kMapAboutText, Vec2(410, 17)); break;
+    default: break;
+    }
 }
 
 // --- Touch ---

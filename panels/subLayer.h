@@ -158,6 +158,14 @@ private:
     void addButtonTable(const PanelButton* buttons, std::size_t n);
     // Whether the route panel makes entry index with that tag.
     bool routeButtonWanted(std::size_t index, int tag) const;
+    // The texts of the in-map help and about panels.
+    static const char kMapHelpText[];
+    static const char kMapAboutText[];
+    // Builders of the in-map information kinds (panels/subLayer_info.cpp).
+    void buildMapSound(const engine::Vec2& centre);
+    void buildMapText(const char* text, const engine::Vec2& closePoint);
+    void buildVipCard();
+    void buildCityConstruction();
     // Builders of the in-map account kinds (panels/subLayer_account.cpp).
     void buildOwnAccount(const engine::Vec2& centre);
     void buildGuestRegistration(const engine::Vec2& centre);
