@@ -85,6 +85,13 @@ public:
     // Shows the head chosen in the head chooser: Lib::friendJsonIndex - 1,
     // which is stored back there for the registration request.
     void reHead();
+    // What the proposed route of a parking space without one would carry,
+    // earn, cost and take (panels/subLayer_route.cpp): into spr's passenger,
+    // income, oil, exp and maxTime and the Lib hand-over values of the
+    // open-route request. d and base are distance classes 1..5; out of that
+    // range, a null spr or a zero speed, nothing is written.
+    void formula(MySprite* spr, int d, int speed, int income, int oil, int passenger, int lv,
+                 int exp, int base);
     // The lottery's result display (panels/subLayer_lottery.cpp).
     void removeChui();
     // The end of a one-shot frame animation (panels/subLayer_lottery.cpp).
