@@ -95,6 +95,9 @@ void subLayer::initLayer(const Vec2& centre, int kind, myCCLayer* mapOwner, MySp
     owner = mapOwner;
     isClose = false;
     switch (kind) {
+    case kKindRoute:
+        if (object) buildRoute(centre);
+        break;
     case 134: buildMapSound(centre); break;
     case 253: buildVipCard(); break;
     case 254: buildCityConstruction(); break;

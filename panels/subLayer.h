@@ -173,6 +173,8 @@ private:
     void buildMapText(const char* text, const engine::Vec2& closePoint);
     void buildVipCard();
     void buildCityConstruction();
+    // The route panel of a parking space (panels/subLayer_route.cpp).
+    void buildRoute(const engine::Vec2& centre);
     // Builders of the in-map account kinds (panels/subLayer_account.cpp).
     void buildOwnAccount(const engine::Vec2& centre);
     void buildGuestRegistration(const engine::Vec2& centre);

@@ -231,14 +231,17 @@ TEST_F(MapPanelsTest, RoutePanelMakesOnlyTheButtonsItsParkingSpaceAllows) {
         Lib::isCanHx = row.canHx;
         Lib::isFriend_f = false;
         engine::RefPtr<MySprite> space(MySprite::createSpr2("ui-anniu7.png"));
+        subLayer* panel = newPanel();
+        panel->initLayer(centre(), 128, owner, space.get());
+        // The filter reads the space and the flags as they stand at the menu.
+        Lib::isCanHx = row.canHx;
+        Lib::isFriend_f = false;
         space->state = row.dockState;
         space->routeState = row.routeState;
         space->uid = row.from;
         space->u_to = row.to;
         space->u_fromHead = row.fromHead;
         space->u_toHead = row.toHead;
-        subLayer* panel = newPanel();
-        panel->initLayer(centre(), 128, owner, space.get());
         engine::Node* parent = engine::Node::create();
         panel->addChild(parent);
         std::vector<std::string> images(passed.size(), "ui-anniu7.png");
