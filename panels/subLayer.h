@@ -94,8 +94,11 @@ public:
                  int exp, int base);
     // The lottery's result display (panels/subLayer_lottery.cpp).
     void removeChui();
-    // The end of a one-shot frame animation (panels/subLayer_lottery.cpp).
+    // The end of a one-shot frame animation (panels/subLayer_lottery.cpp):
+    // a swing that hit an egg makes the price check due.
     void call0();
+    // The again button: empties the panel and asks the map for a fresh one.
+    void againTay(engine::Ref* item = nullptr);
     // True, with isHit set, when a child tagged kTagMenu other than the first
     // child holds the touch.
     bool itemForTouch(engine::Touch* touch);
@@ -173,6 +176,9 @@ private:
     void buildMapText(const char* text, const engine::Vec2& closePoint);
     void buildVipCard();
     void buildCityConstruction();
+    // The lottery panel and its egg tap (panels/subLayer_lottery.cpp).
+    void buildLottery(const engine::Vec2& centre);
+    void eggTap(const engine::Vec2& point, engine::Touch* touch);
     // The route panel of a parking space (panels/subLayer_route.cpp).
     void buildRoute(const engine::Vec2& centre);
     // Builders of the in-map account kinds (panels/subLayer_account.cpp).
