@@ -8,6 +8,8 @@
 #include "core/myDb.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/Sprite.h"
 #include "map/MySprite.h"
 
@@ -137,6 +139,8 @@ void subLayer::call0() {
 }
 
 void subLayer::againTay(engine::Ref*) {
+    // The tapped button is among the children removed here.
+    engine::RefPtr<subLayer> self(this);
     spr_back = nullptr;
     spr_chuizi = nullptr;
     spr_award = nullptr;
@@ -146,5 +150,153 @@ void subLayer::againTay(engine::Ref*) {
     changebool = true;
 }
 
-// The result display grows with the lottery panel.
-void subLayer::removeChui() {}
+// An amount raised by a prize, held within the int range.
+static int raised(int amount, int by) {
+    const long long sum = static_cast<long long>(amount) + by;
+    if (sum > 2147483647LL) return 2147483647;
+    if (sum < -2147483647LL - 1) return -2147483647 - 1;
+    return static_cast<int>(sum);
+}
+
+void subLayer::removeChui() {
+    while (engine::Node* egg = getChildByTag(kTagMenu)) removeChild(egg, true);
+    const engine::Size win = Lib::getWinSize();
+    const float backHeight = spr_back ? spr_back->getContentSize().height : win.height;
+
+    engine::Sprite* normal = MySprite::createSpr("anniu-zaishi.png");
+    engine::Sprite* pressed = MySprite::createSpr("anniu-zaishi.png");
+    if (pressed) {
+        const engine::Size size = pressed->getContentSize();
+        pressed->setScale(1.2f);
+        pressed->setPosition(Vec2(-0.1f * size.width, -0.1f * size.height));
+    }
+    engine::MenuItemSprite* again =
+        engine::MenuItemSprite::create(normal, pressed, this, menu_selector(subLayer::againTay));
+    again->setAnchorPoint(Vec2(0, 0));
+    again->setPosition(Vec2(0.8f * win.width, 0.2f * win.height));
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(Vec2(0, 0));
+    menu->addChild(again, 0, 4);
+    addChild(menu);
+
+    const Json::Value& award =
+        Lib::jsonJiangok.isObject() ? Lib::jsonJiangok["award"] : Json::Value::nullSingleton();
+    const int type = Lib::jsonInt(award, "awardtype");
+    const std::string objText = Lib::jsonText(award, "objId");
+    const int amount = Lib::jsonInt(award, "objId");
+
+    engine::Sprite* broken = MySprite::createSpr("jindan2.png");
+    if (!broken) broken = engine::Sprite::create();
+    broken->setPosition(Lib::ccpNode2(backHeight, Vec2(Lib::padXy(302), Lib::padXy(170))));
+    addChild(broken);
+    const engine::Size egg = broken->getContentSize();
+
+    std::string picture, after;
+    switch (type) {
+    case 0:
+        picture = "ship" + objText + "_0.png";
+        after = msgText[121][Lib::langue];
+        break;
+    case 1:
+        picture = "itemOil.png";
+        after = "X" + objText;
+        break;
+    case 2:
+        picture = "itemGold.png";
+        after = "X" + objText;
+        break;
+    case 3:
+        picture = "itemSliver.png";
+        after = "X" + objText;
+        break;
+    case 4:
+        picture = "build" + objText + ".png";
+        after = msgText[120][Lib::langue];
+        break;
+    case 7:
+        picture = "poker.png";
+        after = msgText[120][Lib::langue];
+        break;
+    case 8:
+        picture = "shengjishi.png";
+        after = "X" + objText;
+        break;
+    default: break;
+    }
+    spr_award = picture.empty() ? nullptr : MySprite::createSpr(picture);
+    if (spr_award) {
+        spr_award->setAnchorPoint(Vec2(0, 1));
+        spr_award->setPosition(Vec2(64, egg.height + 78));
+        broken->addChild(spr_award);
+        if (type == 7)
+            if (engine::Sprite* item = MySprite::createSpr("item" + objText + ".png")) {
+                const engine::Size card = spr_award->getContentSize();
+                item->setPosition(Vec2(card.width / 2, card.height / 2));
+                spr_award->addChild(item);
+            }
+    }
+    addLable(Lib::jsonText(award, "awardname") + after, engine::Size(220, 30), 10,
+             engine::Color3B(0, 0, 0), Vec2(egg.width / 2, -5), 0, broken, false, "");
+
+    switch (type) {
+    case 0: {
+        const Json::Value& shops =
+            Lib::jsonShop.isObject() ? Lib::jsonShop["shipshops"] : Json::Value::nullSingleton();
+        const Json::Value* shop = nullptr;
+        for (int i = 0; i < Lib::jsonSize(shops) && !shop; ++i)
+            if (Lib::jsonInt(shops[i], "objId") == amount) shop = &shops[i];
+        // Without its shop row the courier has no values to hold.
+        if (!shop) break;
+        Json::Value ship(Json::objectValue);
+        ship["uid"] = Lib::leadingInt(Lib::myUid);
+        ship["objId"] = award["objId"];
+        ship["state"] = 0;
+        ship["exp"] = (*shop)["exp"];
+        ship["exp_ship"] = 0;
+        ship["lv"] = 1;
+        ship["speed"] = (*shop)["speed"];
+        ship["drawId"] = 0;
+        ship["id"] = Lib::jsonJiangok["shipId"];
+        for (const char* key : {"distance", "shipname", "price", "passenger", "oil", "income"})
+            ship[key] = (*shop)[key];
+        if (!Lib::jsonIship.isArray()) Lib::jsonIship = Json::Value(Json::arrayValue);
+        Lib::jsonIship.append(ship);
+        Lib::isupShipNum = true;
+        break;
+    }
+    case 1:
+        Lib::Oil = raised(Lib::Oil, amount);
+        isUpOil = true;
+        break;
+    case 2:
+        Lib::setGoldAmount(raised(Lib::goldAmount(), amount));
+        isUpGold = true;
+        break;
+    case 3:
+        Lib::Sliver = raised(Lib::Sliver, amount);
+        isUpSliver = true;
+        break;
+    case 4:
+    case 7: {
+        const Json::Value bagId = Lib::jsonJiangok["bagid"];
+        if (!Lib::jsonBig.isArray()) Lib::jsonBig = Json::Value(Json::arrayValue);
+        for (Json::Value& entry : Lib::jsonBig)
+            if (entry.isObject() && Lib::jsonText(entry, "id") == Lib::jsonText(bagId)) {
+                entry["count"] = raised(Lib::jsonInt(entry, "count"), 1);
+                return;
+            }
+        Json::Value entry(Json::objectValue);
+        entry["uid"] = Lib::leadingInt(Lib::myUid);
+        entry["name"] = award["awardname"];
+        entry["stuffType"] = award["awardtype"];
+        entry["objId"] = award["objId"];
+        entry["count"] = 1;
+        entry["id"] = bagId;
+        entry["description"] = award["description"];
+        Lib::jsonBig.append(entry);
+        break;
+    }
+    case 8: Lib::ustone = raised(Lib::ustone, amount); break;
+    default: break;
+    }
+}

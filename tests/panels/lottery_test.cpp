@@ -168,4 +168,69 @@ TEST_F(LotteryTest, EggTapSwingsOnceAndAgainAsksForAFreshPanel) {
     EXPECT_TRUE(subLayer::changebool);
 }
 
+TEST_F(LotteryTest, ResultShowsThePrizeAndAddsItAtOnce) {
+    Lib::Oil = 5;
+    Lib::Sliver = 7;
+    Lib::ustone = 1;
+    Lib::setGoldAmount(10);
+    Lib::jsonBig = Json::Value(Json::arrayValue);
+    struct Row {
+        int type;
+        const char* text;
+        int oil, silver, gold, stones;
+        bool upOil, upGold, upSilver;
+    } rows[] = {
+        {1, "奖X30", 35, 7, 10, 1, true, false, false},
+        {2, "奖X30", 35, 7, 40, 1, false, true, false},
+        {3, "奖X30", 35, 37, 40, 1, false, false, true},
+        {8, "奖X30", 35, 37, 40, 31, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("type " + std::to_string(row.type));
+        Lib::jsonJiangok = Json::Value(Json::objectValue);
+        Lib::jsonJiangok["award"]["awardtype"] = row.type;
+        Lib::jsonJiangok["award"]["objId"] = 30;
+        Lib::jsonJiangok["award"]["awardname"] = "奖";
+        subLayer* panel = open(0);
+        panel->removeChui();
+        EXPECT_EQ(eggs(panel), 0);
+        EXPECT_TRUE(hasLabel(panel, row.text));
+        EXPECT_EQ(Lib::Oil, row.oil);
+        EXPECT_EQ(Lib::Sliver, row.silver);
+        EXPECT_EQ(Lib::goldAmount(), row.gold);
+        EXPECT_EQ(Lib::ustone, row.stones);
+        EXPECT_EQ(panel->isUpOil, row.upOil);
+        EXPECT_EQ(panel->isUpGold, row.upGold);
+        EXPECT_EQ(panel->isUpSliver, row.upSilver);
+        panel->removeFromParentAndCleanup(true);
+    }
+    // A bag prize adds an entry, then counts the same entry up.
+    Lib::jsonJiangok = Json::Value(Json::objectValue);
+    Lib::jsonJiangok["award"]["awardtype"] = 7;
+    Lib::jsonJiangok["award"]["objId"] = 3;
+    Lib::jsonJiangok["award"]["awardname"] = "包";
+    Lib::jsonJiangok["bagid"] = 91;
+    for (int count : {1, 2}) {
+        subLayer* panel = open(0);
+        panel->removeChui();
+        ASSERT_EQ(Lib::jsonBig.size(), 1u);
+        EXPECT_EQ(Lib::jsonBig[0]["count"].asInt(), count);
+        EXPECT_EQ(Lib::jsonBig[0]["id"].asInt(), 91);
+        EXPECT_TRUE(hasLabel(panel, "包(请到【背包】中查看)"));
+        if (count == 2) {
+            // The again button empties the panel.
+            stage.stepFrames(1);
+            engine::Node* again = nullptr;
+            for (engine::Node* child : panel->getChildren())
+                if (child->getChildByTag(4)) again = child->getChildByTag(4);
+            ASSERT_NE(again, nullptr);
+            tapAt(again);
+            EXPECT_TRUE(subLayer::goubool);
+            EXPECT_EQ(panel->getChildrenCount(), 0u);
+        }
+        panel->removeFromParentAndCleanup(true);
+    }
+    Lib::jsonBig = Lib::jsonJiangok = Json::Value();
+}
+
 } // namespace
