@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kKindRoute = 128;
 constexpr int kKindLogin = 223;
+constexpr int kKindLottery = 226;
 constexpr int kTagName = 57;
 constexpr int kTagPassword = 58;
 constexpr int kTagRepeat = 59;
@@ -90,18 +91,31 @@ Vec2 subLayer::ccpNode(float height, const Vec2& p) { return Vec2(p.x, height - 
 // --- In-map builder ---
 
 void subLayer::initLayer(const Vec2& centre, int kind, myCCLayer* mapOwner, MySprite* object) {
-    (void)centre;
     mySprite = object;
     state = kind;
     owner = mapOwner;
     isClose = false;
+    switch (kind) {
+    case kKindRoute:
+        if (object) buildRoute(centre);
+        break;
+    case 134: buildMapSound(centre); break;
+    case kKindLottery: buildLottery(centre); break;
+    case 253: buildVipCard(); break;
+    case 254: buildCityConstruction(); break;
+    case 256: buildMapText(kMapHelpText, Vec2(410, -10)); break;
+    case 265: buildMapText(kMapAboutText, Vec2(410, 17)); break;
+    default: break;
+    }
 }
 
 // --- Touch ---
 
 bool subLayer::touchBegan(engine::Touch* touch, engine::TouchEvent*) {
     if (isClose) return false;
-    touchEfect(convertToNodeSpace(touch->getLocation()));
+    const Vec2 point = convertToNodeSpace(touch->getLocation());
+    touchEfect(point);
+    if (state == kKindLottery) eggTap(point, touch);
     return true;
 }
 

@@ -85,10 +85,20 @@ public:
     // Shows the head chosen in the head chooser: Lib::friendJsonIndex - 1,
     // which is stored back there for the registration request.
     void reHead();
+    // What the proposed route of a parking space without one would carry,
+    // earn, cost and take (panels/subLayer_route.cpp): into spr's passenger,
+    // income, oil, exp and maxTime and the Lib hand-over values of the
+    // open-route request. d and base are distance classes 1..5; out of that
+    // range, a null spr or a zero speed, nothing is written.
+    void formula(MySprite* spr, int d, int speed, int income, int oil, int passenger, int lv,
+                 int exp, int base);
     // The lottery's result display (panels/subLayer_lottery.cpp).
     void removeChui();
-    // The end of a one-shot frame animation (panels/subLayer_lottery.cpp).
+    // The end of a one-shot frame animation (panels/subLayer_lottery.cpp):
+    // a swing that hit an egg makes the price check due.
     void call0();
+    // The again button: empties the panel and asks the map for a fresh one.
+    void againTay(engine::Ref* item = nullptr);
     // True, with isHit set, when a child tagged kTagMenu other than the first
     // child holds the touch.
     bool itemForTouch(engine::Touch* touch);
@@ -158,6 +168,19 @@ private:
     void addButtonTable(const PanelButton* buttons, std::size_t n);
     // Whether the route panel makes entry index with that tag.
     bool routeButtonWanted(std::size_t index, int tag) const;
+    // The texts of the in-map help and about panels.
+    static const char kMapHelpText[];
+    static const char kMapAboutText[];
+    // Builders of the in-map information kinds (panels/subLayer_info.cpp).
+    void buildMapSound(const engine::Vec2& centre);
+    void buildMapText(const char* text, const engine::Vec2& closePoint);
+    void buildVipCard();
+    void buildCityConstruction();
+    // The lottery panel and its egg tap (panels/subLayer_lottery.cpp).
+    void buildLottery(const engine::Vec2& centre);
+    void eggTap(const engine::Vec2& point, engine::Touch* touch);
+    // The route panel of a parking space (panels/subLayer_route.cpp).
+    void buildRoute(const engine::Vec2& centre);
     // Builders of the in-map account kinds (panels/subLayer_account.cpp).
     void buildOwnAccount(const engine::Vec2& centre);
     void buildGuestRegistration(const engine::Vec2& centre);

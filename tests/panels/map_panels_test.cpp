@@ -7,8 +7,10 @@
 #include "core/Lib.h"
 #include "core/Setting.h"
 #include "core/myCCLayer.h"
+#include "core/myDb.h"
 #include "engine/input/TestKeyboard.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -18,12 +20,15 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "map/MySprite.h"
+#include "tests/support/NodeSearch.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TouchInput.h"
 #include "widgets/CursorTextField.h"
 
 #include <gtest/gtest.h>
+
+#include <json/json.h>
 
 #include <string>
 #include <vector>
@@ -55,6 +60,8 @@ protected:
         Lib::uid = "7";
         Lib::isCanHx = true;
         Lib::isFriend_f = false;
+        // The map loads the interface sheet before any panel opens.
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui3.plist"));
         scene = engine::Scene::create();
         owner = Owner::create();
         scene->addChild(owner);
@@ -74,6 +81,25 @@ protected:
         const engine::Size win = Lib::getWinSize();
         return Vec2(win.width / 2, win.height / 2);
     }
+    // An in-map panel as the map adds it.
+    subLayer* openInfo(int kind) {
+        subLayer* panel = newPanel();
+        panel->initLayer(centre(), kind, owner, nullptr);
+        owner->addChild(panel, 0, 10000);
+        stage.stepFrames(30);
+        return panel;
+    }
+    static std::vector<std::string> labelTexts(engine::Node* root) {
+        std::vector<std::string> texts;
+        for (engine::LabelTTF* label : testsupport::findAllByType<engine::LabelTTF>(root))
+            texts.push_back(label->getString());
+        return texts;
+    }
+    static bool hasLabel(engine::Node* root, const std::string& text) {
+        for (const std::string& t : labelTexts(root))
+            if (t == text) return true;
+        return false;
+    }
     // An account panel as the map adds it.
     subLayer* openAccount(int kind) {
         subLayer* panel = newPanel();
@@ -91,6 +117,16 @@ protected:
     }
     static engine::Texture2D* textureOf(const std::string& name) {
         return engine::TextureCache::getInstance()->addImage(name);
+    }
+    // Whether the sprite shows that picture, a sheet frame or a file.
+    static bool shows(engine::Node* node, const std::string& name) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (!sprite) return false;
+        if (engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::getInstance()->spriteFrameByName(name))
+            return sprite->isFrameDisplayed(frame);
+        engine::Texture2D* texture = textureOf(name);
+        return texture && sprite->getTexture() == texture;
     }
     void tapOn(engine::Node* node) {
         const engine::Rect box = node->boundingBox();
@@ -195,14 +231,17 @@ TEST_F(MapPanelsTest, RoutePanelMakesOnlyTheButtonsItsParkingSpaceAllows) {
         Lib::isCanHx = row.canHx;
         Lib::isFriend_f = false;
         engine::RefPtr<MySprite> space(MySprite::createSpr2("ui-anniu7.png"));
+        subLayer* panel = newPanel();
+        panel->initLayer(centre(), 128, owner, space.get());
+        // The filter reads the space and the flags as they stand at the menu.
+        Lib::isCanHx = row.canHx;
+        Lib::isFriend_f = false;
         space->state = row.dockState;
         space->routeState = row.routeState;
         space->uid = row.from;
         space->u_to = row.to;
         space->u_fromHead = row.fromHead;
         space->u_toHead = row.toHead;
-        subLayer* panel = newPanel();
-        panel->initLayer(centre(), 128, owner, space.get());
         engine::Node* parent = engine::Node::create();
         panel->addChild(parent);
         std::vector<std::string> images(passed.size(), "ui-anniu7.png");
@@ -316,20 +355,20 @@ TEST_F(MapPanelsTest, AccountPanelsDrawTheirPicturesAndButtonsOverADimmer) {
         EXPECT_EQ(panel->owner, owner);
         EXPECT_NE(panel->getChildByTag(Lib::kTagBantou), nullptr);
         ASSERT_NE(panel->spr_back, nullptr);
-        EXPECT_EQ(panel->spr_back->getTexture(), textureOf("ui_tanchu0.png"));
+        EXPECT_TRUE(shows(panel->spr_back, "ui_tanchu0.png"));
         EXPECT_EQ(panel->spr_back->getPosition(), centre());
         EXPECT_EQ(menuTags(panel->spr_back), row.buttons);
         // The pictures in table order; the head, at z 3, draws above them.
-        std::vector<engine::Texture2D*> expected, drawn;
-        for (const char* name : row.pictures) expected.push_back(textureOf(name));
+        std::vector<engine::Node*> drawn;
         for (engine::Node* child : panel->spr_back->getChildren()) {
-            if (child->getTag() == subLayer::kTagMenu) continue;
-            auto* picture = dynamic_cast<engine::Sprite*>(child);
-            ASSERT_NE(picture, nullptr);
-            EXPECT_EQ(picture->getAnchorPoint(), Vec2(0, 1));
-            if (child->getTag() != subLayer::kTagHead) drawn.push_back(picture->getTexture());
+            if (child->getTag() == subLayer::kTagMenu || child->getTag() == subLayer::kTagHead)
+                continue;
+            EXPECT_EQ(child->getAnchorPoint(), Vec2(0, 1));
+            drawn.push_back(child);
         }
-        EXPECT_EQ(drawn, expected);
+        ASSERT_EQ(drawn.size(), row.pictures.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_TRUE(shows(drawn[i], row.pictures[i])) << row.pictures[i];
         engine::Node* head = panel->spr_back->getChildByTag(subLayer::kTagHead);
         ASSERT_NE(head, nullptr);
         EXPECT_EQ(static_cast<engine::Sprite*>(head)->getTexture(), textureOf("ui-touxiang1.png"));
@@ -409,6 +448,149 @@ TEST_F(MapPanelsTest, RoutePanelCloseButtonLeavesClosingToTheOwner) {
     // The owner closes it: at once, without animation.
     panel->close();
     EXPECT_EQ(owner->getChildByTag(10000), nullptr);
+}
+
+struct InfoRow {
+    int kind;
+    const char* back;
+    bool popIn;
+    std::vector<int> buttons;
+    std::vector<Vec2> points; // design points of the buttons, in order
+};
+
+TEST_F(MapPanelsTest, InformationPanelsDrawTheirBackAndButtons) {
+    const InfoRow rows[] = {
+        {134, "ui_tanchu0.png", true, {63, 64, 127}, {{132, 42}, {132, 91}, {236, -13}}},
+        {256, "back0.png", false, {119}, {{410, -10}}},
+        {265, "back0.png", false, {119}, {{410, 17}}},
+        {253, "ui_tanchu0.png", false, {113, 119}, {{95, 140}, {236, -13}}},
+        {254, "ui_tanchu0.png", false, {113, 119}, {{95, 140}, {236, -13}}},
+    };
+    for (const InfoRow& row : rows) {
+        SCOPED_TRACE("kind " + std::to_string(row.kind));
+        subLayer* panel = openInfo(row.kind);
+        ASSERT_NE(panel->spr_back, nullptr);
+        EXPECT_TRUE(shows(panel->spr_back, row.back));
+        EXPECT_EQ(panel->spr_back->getPosition(), centre());
+        EXPECT_EQ(panel->getChildByTag(0) == panel->spr_back, row.popIn);
+        EXPECT_EQ(panel->getChildByTag(Lib::kTagBantou), nullptr);
+        EXPECT_EQ(menuTags(panel->spr_back), row.buttons);
+        engine::Node* menu = panel->spr_back->getChildByTag(subLayer::kTagMenu);
+        const float height = panel->spr_back->getContentSize().height;
+        for (std::size_t i = 0; i < row.points.size(); ++i) {
+            engine::Node* button = menu->getChildren()[i];
+            EXPECT_EQ(button->getAnchorPoint(), Vec2(0, 1));
+            EXPECT_EQ(button->getPosition(),
+                      Vec2(2 * row.points[i].x, height - 2 * row.points[i].y));
+        }
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(MapPanelsTest, SoundPanelShowsACheckMarkForEachSettingThatIsOn) {
+    const bool saved[] = {Setting::isSoundbg, Setting::isSoundEffect};
+    struct Row {
+        bool music, effects;
+    } rows[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("music ") + (row.music ? "on" : "off") + ", effects " +
+                     (row.effects ? "on" : "off"));
+        Setting::isSoundbg = row.music;
+        Setting::isSoundEffect = row.effects;
+        subLayer* panel = openInfo(134);
+        engine::Node* menu = panel->spr_back->getChildByTag(subLayer::kTagMenu);
+        EXPECT_EQ(menu->getChildByTag(63)->getChildByTag(subLayer::kTagCheckMark) != nullptr,
+                  row.music);
+        EXPECT_EQ(menu->getChildByTag(64)->getChildByTag(subLayer::kTagCheckMark) != nullptr,
+                  row.effects);
+        EXPECT_TRUE(hasLabel(panel->spr_back, "背景音乐"));
+        EXPECT_TRUE(hasLabel(panel->spr_back, "音  效"));
+        panel->removeFromParentAndCleanup(true);
+    }
+    Setting::isSoundbg = saved[0];
+    Setting::isSoundEffect = saved[1];
+}
+
+TEST_F(MapPanelsTest, HelpAboutAndCityPanelsCloseOnTheirButtons) {
+    struct Row {
+        int kind;
+        int tag;
+        const char* text; // the start of the panel's text
+    } rows[] = {
+        {256, 119, ".邀请好友一起开辟Velora路线。\n.解锁新的场景"},
+        {265, 119, ""},
+        {254, 113, "城市建设度越高"},
+        {254, 119, "城市建设度越高"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("kind " + std::to_string(row.kind) + " tag " + std::to_string(row.tag));
+        owner->tags.clear();
+        subLayer* panel = openInfo(row.kind);
+        const std::vector<std::string> texts = labelTexts(panel->spr_back);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind(row.text, 0), 0u) << texts[0];
+        engine::RefPtr<subLayer> keep(panel);
+        tapOn(panel->spr_back->getChildByTag(subLayer::kTagMenu)->getChildByTag(row.tag));
+        EXPECT_EQ(owner->tags, std::vector<int>{row.tag});
+        // The map closes these panels; the shell's animation follows.
+        panel->close();
+        stage.stepFrames(6);
+        EXPECT_EQ(panel->getParent(), owner) << "still fading";
+        stage.stepFrames(30);
+        EXPECT_EQ(panel->getParent(), nullptr);
+    }
+}
+
+struct VipRow {
+    const char* name;
+    const char* shop;
+    int vip;
+    const char* price;
+    const char* description;
+};
+
+TEST_F(MapPanelsTest, VipCardPanelShowsTheCardItsButtonBuysAndTheTimeLeft) {
+    const VipRow rows[] = {
+        {"card first", R"({"stuffs":[{"objId":-100,"price":300,"description":"七天"}]})", 0, "300",
+         "七天"},
+        {"card second", R"({"stuffs":[{"objId":5,"price":9,"description":"x"},
+                                      {"objId":-100,"price":"250","description":"卡"}]})",
+         0, "250", "卡"},
+        {"no card", R"({"stuffs":[{"objId":5,"price":9,"description":"x"}]})", 1, "9", "x"},
+        {"empty shop", R"({"stuffs":[]})", 2, "", ""},
+        {"no shop", "null", 0, "", ""},
+    };
+    const int savedVip = Lib::vip;
+    const int savedVipTime = myDb::vipTime;
+    for (const VipRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Json::Reader().parse(row.shop, Lib::jsonShop);
+        Lib::vip = row.vip;
+        // VIP time began 100 s ago.
+        myDb::vipTime = static_cast<int>(Lib::diffTime()) - 100;
+        const int left = row.vip * Lib::vipTime - 100;
+        subLayer* panel = openInfo(253);
+        EXPECT_TRUE(hasLabel(panel->spr_back, row.price));
+        EXPECT_TRUE(hasLabel(panel->spr_back, row.description));
+        if (row.vip == 0) {
+            EXPECT_TRUE(hasLabel(panel->spr_back, "你不是vip\n是否购买vip卡片？"));
+        } else {
+            const std::string head = "你是vip" + std::to_string(row.vip) + ",离过期时间还剩";
+            const std::string tail = "\n是否购买vip卡片？";
+            EXPECT_TRUE(hasLabel(panel->spr_back, head + Lib::getTime(left) + tail) ||
+                        hasLabel(panel->spr_back, head + Lib::getTime(left - 1) + tail));
+        }
+        panel->removeFromParentAndCleanup(true);
+    }
+    // Time run out while the level stays shows none left.
+    Lib::vip = 1;
+    myDb::vipTime = static_cast<int>(Lib::diffTime()) - 2 * Lib::vipTime;
+    subLayer* late = openInfo(253);
+    EXPECT_TRUE(hasLabel(late->spr_back,
+                         "你是vip1,离过期时间还剩" + Lib::getTime(0) + "\n是否购买vip卡片？"));
+    Lib::vip = savedVip;
+    myDb::vipTime = savedVipTime;
+    Lib::jsonShop = Json::Value();
 }
 
 } // namespace
