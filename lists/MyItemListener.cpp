@@ -9,6 +9,9 @@
 #include "lists/wexItem.h"
 #include "map/MyMap.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Dialog kinds opened from a tap.
@@ -25,6 +28,12 @@ enum : int {
 };
 
 std::string text(int row) { return msgText[row][Lib::langue]; }
+
+// An amount and its bonus as the server sends them, held to the int range.
+int total(const Json::Value& o, const char* amount, const char* bonus) {
+    const long long sum = static_cast<long long>(Lib::jsonInt(o, amount)) + Lib::jsonInt(o, bonus);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 // The level check of buildings, items and expansions: true when refused.
 bool refusedByLevel(const Json::Value& o, myCCLayer* owner) {
@@ -69,8 +78,7 @@ void tapPack(const Json::Value& o, myCCLayer* owner, bool food) {
         Lib::addMessage(check, owner, food ? kSilverShortage : kGoldShortage);
         return;
     }
-    Lib::select0 = food ? Lib::jsonInt(o, "oil") + Lib::jsonInt(o, "dOil")
-                        : Lib::jsonInt(o, "sliver") + Lib::jsonInt(o, "dSliver");
+    Lib::select0 = food ? total(o, "oil", "dOil") : total(o, "sliver", "dSliver");
     Lib::select2 = price;
     Lib::select1 = Lib::jsonInt(o, "id");
     Lib::addMessage(
@@ -100,7 +108,7 @@ void tapExpansion(const Json::Value& o, int index, myCCLayer* owner) {
 // Paid through the operator's text messages; the host reports the result.
 void buyGoldPack(const Json::Value& o, int index) {
     Lib::smsSelect = index;
-    Lib::select0 = Lib::jsonInt(o, "gold") + Lib::jsonInt(o, "dGlod");
+    Lib::select0 = total(o, "gold", "dGlod");
     Lib::select1 = Lib::jsonInt(o, "id");
     HostBridge::startSmsPayment(Lib::smsSelect, Lib::select0);
 }

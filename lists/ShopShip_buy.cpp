@@ -8,6 +8,9 @@
 #include "net/Loading.h"
 #include "widgets/Message.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Dialog kinds of the shop.
@@ -37,9 +40,14 @@ int finalPrice(const Json::Value& o, const char* priceKey) {
 } // namespace
 
 int ShopShip::jugePrice(int price, int vip, int discount) {
-    if (Lib::vip >= 1 && vip >= 0) return price * vip / 10;
-    if (discount >= 1 && discount <= 9) return price * discount / 10;
-    return price;
+    // In 64 bits: offers come from the server; a factor can only lower an
+    // int price, except a VIP factor above 10, which is held to the int range.
+    long long final = price;
+    if (Lib::vip >= 1 && vip >= 0)
+        final = static_cast<long long>(price) * vip / 10;
+    else if (discount >= 1 && discount <= 9)
+        final = static_cast<long long>(price) * discount / 10;
+    return static_cast<int>(std::clamp<long long>(final, INT_MIN, INT_MAX));
 }
 
 std::string ShopShip::isCanBuy(int moneyType, int price) {

@@ -14,6 +14,7 @@ using engine::Vec2;
 namespace {
 
 constexpr int kKindShopCourier = 139;
+constexpr int kMaxDistanceClass = 5;
 
 float doubled(float x) { return Lib::padXy(x); }
 
@@ -36,7 +37,8 @@ void wexItem::buildCourier(const Json::Value& record) {
 
     // Distance marks, centred under the card's middle.
     engine::Node* marks = engine::Node::create();
-    const int distance = Lib::jsonInt(record, "distance");
+    // Distance classes run from 1 to 5; a larger value shows five marks.
+    const int distance = std::min(Lib::jsonInt(record, "distance"), kMaxDistanceClass);
     float markW = 0, markH = 0;
     for (int i = 0; i < distance; ++i) {
         engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("ui-market9.png");
@@ -77,9 +79,11 @@ void wexItem::buildCourier(const Json::Value& record) {
         addLable(Lib::jsonText(record, "price"), box, 10, Lib::colorHei,
                  at(doubled(29), doubled(3)), 1, this, false, "");
 
-    int expBonus = (lv - 1) * 10;
+    // In 64 bits: levels come from the server.
+    long long expBonus = (static_cast<long long>(lv) - 1) * 10;
     if (myDb::isExp) expBonus += 10;
     if (paint > 0) expBonus += 20;
+    const long long incomeBonus = (static_cast<long long>(lv) - 1) * 50;
     struct Value {
         const char* key;
         float x, y;
@@ -88,7 +92,7 @@ void wexItem::buildCourier(const Json::Value& record) {
     const Value values[] = {
         {"speed", 23, 139, ""},
         {"oil", 64, 139, ""},
-        {"income", 23, 164, "+" + std::to_string((lv - 1) * 50) + "%"},
+        {"income", 23, 164, "+" + std::to_string(incomeBonus) + "%"},
         {"exp", 64, 164, "+" + std::to_string(expBonus) + "%"},
     };
     for (const Value& v : values)

@@ -61,7 +61,7 @@ protected:
           {"id":2,"objId":2,"drawId":1,"lv":1,"exp_ship":500,"exp":4,"state":1,"distance":0,
            "speed":9,"oil":2,"income":30,"shipname":"Jet"}])");
         Lib::jsonShop = parseJson(R"({"shipshops":[
-          {"objId":1,"lv":9,"distance":2,"speed":5,"oil":1,"income":10,"exp":2,
+          {"objId":1,"lv":9,"distance":9,"speed":5,"oil":1,"income":10,"exp":2,
            "shipname":"Cart","price":70,"moneyType":1,"discount":8,"vip":-1}]})");
         Lib::Lv = 5;
         myDb::isExp = false;
@@ -111,14 +111,14 @@ TEST_F(CourierRowTest, RowsByKind) {
          {"Jet", "9", "2", "30 [+0%]", "4 [+30%]", "lv.1"},
          "uipaopao1.png",
          0},
-        {"shop courier above the player's level",
+        {"shop courier above the player's level, distance beyond the classes",
          139,
          0,
          false,
          "ship1_0.png",
          {"Cart", "70", "5", "1", "10", "2", ":20;", "level.9"},
          nullptr,
-         2},
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -132,6 +132,7 @@ TEST_F(ShopPurchaseTest, FinalPrice) {
         {"discount 10", 0, 25, -1, 10, 25},
         {"discount -1", 0, 25, -1, -1, 25},
         {"offer vip factor for a player without vip", 0, 25, 8, 10, 25},
+        {"factor above 10 held to the int range", 1, 2147483647, 20, 0, 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
