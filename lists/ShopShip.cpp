@@ -186,6 +186,3 @@ void ShopShip::CallBack(engine::Ref* item) {
         return;
     }
 }
-
-// The purchase dialogs come with the shop's purchases.
-void ShopShip::CallBack_M(engine::Ref*) {}

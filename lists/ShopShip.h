@@ -4,6 +4,9 @@
 
 #include "core/myCCLayer.h"
 
+#include <initializer_list>
+#include <string>
+
 class Lib;
 
 class ShopShip : public myCCLayer {
@@ -17,6 +20,15 @@ public:
     // new by its opener, which hands its reference to the map.
     ShopShip();
     ~ShopShip() override;
+
+    // The final price: the VIP factor for a VIP player and an offer with
+    // one, else a discount of 1 to 9 tenths, else the list price.
+    static int jugePrice(int price, int vip, int discount);
+    // "ok" with the price reserved in Lib::dGold (money type 0) or
+    // Lib::dSliver (any other), or the shortage text to show.
+    static std::string isCanBuy(int moneyType, int price);
+    // A text of our tables with its %d places filled in order.
+    static std::string withNumbers(const char* format, std::initializer_list<int> numbers);
 
     // Builds the whole content for Loading::shopState.
     void addItem();
@@ -37,6 +49,14 @@ public:
 
 private:
     void stopTouches();
+    // The purchases confirmed in dialogs 123, 124 and 125.
+    void buyCourier();
+    void buyBuilding();
+    void buyItem();
+    // The shortage dialog of the money type: 100 gold, 101 the others.
+    void showShortage(int moneyType, const std::string& text);
+    // Another shop on that tab, over this one.
+    void openTab(int kind);
     Lib* menuOwner_ = nullptr; // ours: carries the menu's taps to CallBack
     bool registered_ = false;
 };

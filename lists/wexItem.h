@@ -97,6 +97,8 @@ public:
 
 private:
     void buildHead();
+    // Own couriers (138, 183 to 187) and the shop's couriers (139).
+    void buildCourier(const Json::Value& record);
     // Shop cards, one per tab kind; the bag shares the item card.
     void buildBuildingCard(const Json::Value& record);
     void buildGoldCard(const Json::Value& record);

@@ -36,7 +36,7 @@ const KindArray kKindArrays[] = {
     {166, 166, &Lib::jsonFriend},    {167, 167, &Lib::jsonRecommend},
     {168, 168, &Lib::jsonMSGFriend}, {170, 170, &Lib::jsonFriend},
     {173, 173, &Lib::jsonFriend},    {177, 177, &Lib::jsonFindfriend},
-    {183, 186, &Lib::jsonIship},     {201, 201, &Lib::jsonDraws},
+    {183, 187, &Lib::jsonIship},     {201, 201, &Lib::jsonDraws},
     {208, 208, &Lib::jsonDockDraws}, {212, 212, &Lib::jsonScence},
     {219, 219, &Lib::jsonBig},       {225, 225, &Lib::jsonMessage},
     {243, 243, &Lib::jsonHuodong},
@@ -107,6 +107,13 @@ void wexItem::initWith(int rowKind, int rowIndex, int offsetX, int offsetY) {
     const Json::Value array = arrayOfKind(kind);
     const Json::Value record = Lib::jsonElement(array, index);
     switch (kind) {
+    case 138:
+    case 139:
+    case 183:
+    case 184:
+    case 185:
+    case 186:
+    case 187: buildCourier(record); break;
     case kKindHead: buildHead(); break;
     case 140: buildBuildingCard(record); break;
     case 165: buildGoldCard(record); break;
