@@ -171,9 +171,6 @@ public:
     // --- Object operations (map/MyMap_objects.cpp) ---
     // Some map object is a free ground plot.
     bool isHaveDiJi() const;
-    // Used by the shop after a building was bought with no plot chosen:
-    // marks every free ground plot for the player's next tap.
-    void addJiantou();
     // Exchanges the two ends of the space's route (users, names, levels,
     // heads and areas); the trip values stay.
     void swtchRoute(MySprite* dock);

@@ -12,9 +12,6 @@ bool MyMap::isHaveDiJi() const {
     return false;
 }
 
-// The arrows over the free plots come with the map's plot operations.
-void MyMap::addJiantou() {}
-
 void MyMap::swtchRoute(MySprite* dock) {
     if (!dock) return;
     std::swap(dock->uid, dock->u_to);
