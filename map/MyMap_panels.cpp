@@ -33,8 +33,8 @@ void MyMap::addSubLayer(int kind) {
     openPanel = panel;
 }
 
-// The panel class does not carry the object it was opened for yet; when it
-// does, these read and write that field of openPanel.
-MySprite* MyMap::openPanelObject() const { return nullptr; }
+MySprite* MyMap::openPanelObject() const { return openPanel ? openPanel->mySprite : nullptr; }
 
-void MyMap::setOpenPanelObject(MySprite*) {}
+void MyMap::setOpenPanelObject(MySprite* object) {
+    if (openPanel) openPanel->mySprite = object;
+}

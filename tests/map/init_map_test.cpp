@@ -10,6 +10,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "map/MySprite.h"
+#include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/Stage.h"
@@ -484,6 +485,10 @@ TEST_F(InitMapTest, RebuildInPlaceKeepsTheLayerAndRepointsTheSelection) {
         for (MySprite* o : map->mapObjects)
             if (label(o) == c.before) target = o;
         map->selItem = map->selItemTemp = map->buildMenuItem = target;
+        subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
+        panel->mySprite = target;
+        map->addChild(panel, 0, MyMap::kTagPanel);
+        map->openPanel = panel;
         map->isBuildMenu = true;
         map->addChild(engine::Node::create(), 0, MyMap::kTagRingMenu);
         MySprite* const mapPicture = map->spr_map;
@@ -513,7 +518,8 @@ TEST_F(InitMapTest, RebuildInPlaceKeepsTheLayerAndRepointsTheSelection) {
         EXPECT_FALSE(map->isBuildMenu);
         EXPECT_EQ(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
 
-        for (MySprite* pointer : {map->selItem, map->selItemTemp, map->buildMenuItem}) {
+        for (MySprite* pointer :
+             {map->selItem, map->selItemTemp, map->buildMenuItem, panel->mySprite}) {
             EXPECT_EQ(label(pointer), c.after);
             if (pointer) {
                 EXPECT_NE(std::find(map->mapObjects.begin(), map->mapObjects.end(), pointer),
