@@ -82,7 +82,6 @@ void MyMap::pumpQueue() {
     load = nullptr;
 }
 
-
 void MyMap::addUrl(const std::string& path, int kind, int type, int courierIndex) {
     if (type == 1) addUntouch();
     Lib::v_url.push_back(path);
