@@ -14,19 +14,6 @@
 
 namespace {
 
-// Dialog kinds opened from a tap.
-enum : int {
-    kRefused = 86,
-    kGoldShortage = 100,
-    kSilverShortage = 101,
-    kExpansion = 105,
-    kFood = 121,
-    kSilver = 122,
-    kCourier = 123,
-    kBuilding = 124,
-    kItem = 125,
-};
-
 std::string text(int row) { return msgText[row][Lib::langue]; }
 
 // An amount and its bonus as the server sends them, held to the int range.
@@ -39,7 +26,8 @@ int total(const Json::Value& o, const char* amount, const char* bonus) {
 bool refusedByLevel(const Json::Value& o, myCCLayer* owner) {
     const int lv = Lib::jsonInt(o, "lv");
     if (lv <= Lib::Lv) return false;
-    Lib::addMessage(ShopShip::withNumbers(msgText[64][Lib::langue], {lv}), owner, kRefused);
+    Lib::addMessage(ShopShip::withNumbers(msgText[64][Lib::langue], {lv}), owner,
+                    ShopShip::kDialogRefused);
     return true;
 }
 
@@ -54,20 +42,21 @@ void tapCourier(const Json::Value& o, myCCLayer* owner) {
     if (vip == -1) {
         const int lv = Lib::jsonInt(o, "lv");
         if (lv > Lib::Lv)
-            Lib::addMessage(ShopShip::withNumbers(msgText[64][Lib::langue], {lv}), owner, kRefused);
+            Lib::addMessage(ShopShip::withNumbers(msgText[64][Lib::langue], {lv}), owner,
+                            ShopShip::kDialogRefused);
         else
             confirm = true;
     } else if (vip == -2) {
         if (Lib::vip >= 2)
             confirm = true;
         else
-            Lib::addMessage(text(130), owner, kRefused);
+            Lib::addMessage(text(130), owner, ShopShip::kDialogRefused);
     } else {
-        Lib::addMessage(text(131), owner, kRefused);
+        Lib::addMessage(text(131), owner, ShopShip::kDialogRefused);
     }
     if (!confirm) return;
     Lib::str_png = "ship" + Lib::jsonText(o, "objId") + "_0" + ".png";
-    Lib::addMessage(Lib::jsonText(o, "description"), owner, kCourier);
+    Lib::addMessage(Lib::jsonText(o, "description"), owner, ShopShip::kDialogCourier);
 }
 
 void tapPack(const Json::Value& o, myCCLayer* owner, bool food) {
@@ -75,7 +64,8 @@ void tapPack(const Json::Value& o, myCCLayer* owner, bool food) {
     const int price = finalPrice(o, food ? "sliver" : "gold");
     const std::string check = ShopShip::isCanBuy(food ? 1 : 0, price);
     if (check != "ok") {
-        Lib::addMessage(check, owner, food ? kSilverShortage : kGoldShortage);
+        Lib::addMessage(check, owner,
+                        food ? ShopShip::kDialogSilverShortage : ShopShip::kDialogGoldShortage);
         return;
     }
     Lib::select0 = food ? total(o, "oil", "dOil") : total(o, "sliver", "dSliver");
@@ -83,7 +73,7 @@ void tapPack(const Json::Value& o, myCCLayer* owner, bool food) {
     Lib::select1 = Lib::jsonInt(o, "id");
     Lib::addMessage(
         ShopShip::withNumbers(msgText[food ? 53 : 65][Lib::langue], {price, Lib::select0}), owner,
-        food ? kFood : kSilver);
+        food ? ShopShip::kDialogFood : ShopShip::kDialogSilver);
 }
 
 void tapExpansion(const Json::Value& o, int index, myCCLayer* owner) {
@@ -97,12 +87,13 @@ void tapExpansion(const Json::Value& o, int index, myCCLayer* owner) {
     const bool gold = Lib::moneyType == 0;
     const std::string check = ShopShip::isCanBuy(Lib::moneyType, price);
     if (check != "ok") {
-        Lib::addMessage(check, owner, gold ? kGoldShortage : kSilverShortage);
+        Lib::addMessage(check, owner,
+                        gold ? ShopShip::kDialogGoldShortage : ShopShip::kDialogSilverShortage);
         return;
     }
     Lib::addMessage(Lib::jsonText(o, "description") + "\n" +
                         ShopShip::withNumbers(msgText[gold ? 54 : 55][Lib::langue], {price}),
-                    owner, kExpansion);
+                    owner, ShopShip::kDialogExpansion);
 }
 
 // Paid through the operator's text messages; the host reports the result.
@@ -128,13 +119,13 @@ void MyItemListener::onClick(int, wexItem* row, int, myCCLayer* owner) {
     case 140:
         if (refusedByLevel(o, owner)) break;
         Lib::str_png = "build" + Lib::jsonText(o, "objId") + ".png";
-        Lib::addMessage(Lib::jsonText(o, "description"), owner, kBuilding);
+        Lib::addMessage(Lib::jsonText(o, "description"), owner, ShopShip::kDialogBuilding);
         break;
     case 210:
         if (refusedByLevel(o, owner)) break;
         Lib::select0 = row->index;
         Lib::str_png = "item" + Lib::jsonText(o, "objId") + ".png";
-        Lib::addMessage(Lib::jsonText(o, "description"), owner, kItem);
+        Lib::addMessage(Lib::jsonText(o, "description"), owner, ShopShip::kDialogItem);
         break;
     case 198: tapPack(o, owner, true); break;
     case 199: tapPack(o, owner, false); break;

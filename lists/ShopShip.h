@@ -15,6 +15,19 @@ public:
     static constexpr int kTagClose = 127;
     static constexpr int kTagMenu = 1001;
     static constexpr int kTagList = 1;
+    // Dialog kinds of the shop and of its card taps.
+    enum DialogKind : int {
+        kDialogRefused = 86,
+        kDialogGoldShortage = 100,
+        kDialogSilverShortage = 101,
+        kDialogExpansion = 105,
+        kDialogNoPlot = 106,
+        kDialogFood = 121,
+        kDialogSilver = 122,
+        kDialogCourier = 123,
+        kDialogBuilding = 124,
+        kDialogItem = 125,
+    };
 
     // Builds the tab of Loading::shopState and takes every touch. Made with
     // new by its opener, which hands its reference to the map.

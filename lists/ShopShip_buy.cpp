@@ -13,18 +13,6 @@
 
 namespace {
 
-// Dialog kinds of the shop.
-enum : int {
-    kGoldShortage = 100,
-    kSilverShortage = 101,
-    kExpansion = 105,
-    kNoPlot = 106,
-    kFood = 121,
-    kSilver = 122,
-    kCourier = 123,
-    kBuilding = 124,
-    kItem = 125,
-};
 // Dialog buttons.
 enum : int { kButtonBuy = 1, kButtonOk = 113 };
 
@@ -75,7 +63,9 @@ std::string ShopShip::withNumbers(const char* format, std::initializer_list<int>
 }
 
 void ShopShip::showShortage(int moneyType, const std::string& text) {
-    Lib::addMessage(text, this, moneyType == 0 ? kGoldShortage : kSilverShortage);
+    Lib::addMessage(text, this,
+                    moneyType == 0 ? ShopShip::kDialogGoldShortage
+                                   : ShopShip::kDialogSilverShortage);
 }
 
 void ShopShip::openTab(int kind) {
@@ -92,25 +82,25 @@ void ShopShip::CallBack_M(engine::Ref* item) {
     const int kind = Message::state;
     if (tag == kButtonOk) {
         switch (kind) {
-        case kGoldShortage: openTab(165); break;
-        case kSilverShortage: openTab(199); break;
-        case kExpansion: MyMap::addUrl("/unLockScence/", 218, 1); break;
-        case kNoPlot:
+        case ShopShip::kDialogGoldShortage: openTab(165); break;
+        case ShopShip::kDialogSilverShortage: openTab(199); break;
+        case ShopShip::kDialogExpansion: MyMap::addUrl("/unLockScence/", 218, 1); break;
+        case ShopShip::kDialogNoPlot:
             Loading::shopState = 211;
             removeAllChildrenWithCleanup(true);
             addItem();
             break;
-        case kFood: MyMap::addUrl("/buyoil/", 216, 1); break;
-        case kSilver: MyMap::addUrl("/buysliver/", 217, 1); break;
+        case ShopShip::kDialogFood: MyMap::addUrl("/buyoil/", 216, 1); break;
+        case ShopShip::kDialogSilver: MyMap::addUrl("/buysliver/", 217, 1); break;
         default: break;
         }
         return;
     }
     if (tag != kButtonBuy) return;
     switch (kind) {
-    case kCourier: buyCourier(); break;
-    case kBuilding: buyBuilding(); break;
-    case kItem: buyItem(); break;
+    case ShopShip::kDialogCourier: buyCourier(); break;
+    case ShopShip::kDialogBuilding: buyBuilding(); break;
+    case ShopShip::kDialogItem: buyItem(); break;
     default: break;
     }
 }
@@ -146,7 +136,7 @@ void ShopShip::buyBuilding() {
     Lib::income = Lib::jsonInt(o, "sliver");
     Lib::getExp = Lib::jsonInt(o, "exp");
     if (!map || !map->isHaveDiJi()) {
-        Lib::addMessage(msgText[95][Lib::langue], this, kNoPlot);
+        Lib::addMessage(msgText[95][Lib::langue], this, ShopShip::kDialogNoPlot);
         return;
     }
     engine::RefPtr<ShopShip> self(this);
