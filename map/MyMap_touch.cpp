@@ -245,12 +245,12 @@ void MyMap::jugeSelect(MySprite* tapped) {
 }
 
 void MyMap::tapCourier(MySprite* figure) {
+    selItem = figure;
     for (MySprite* object : mapObjects)
         if (object->type == MySprite::TYPE_DOCK && object->routeId == figure->routeId) {
             selItem = object;
             break;
         }
-    if (!selItem) selItem = figure;
     MySprite* route = selItem;
     switch (route->routeState) {
     case MySprite::ROUTE_READY:

@@ -207,6 +207,40 @@ protected:
         return false;
     }
 
+    // A tap on the object at a point of its own box that none of the map's
+    // icons, timers, courier figures or other objects covers.
+    bool tapObject(MySprite* target) {
+        if (!target) return false;
+        engine::Node* parent = target->getParent();
+        const engine::Rect box = target->boundingBox();
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                const engine::Vec2 point(box.origin.x + box.size.width * i / 8,
+                                         box.origin.y + box.size.height * j / 8);
+                const engine::Vec2 world = parent->convertToWorldSpace(point);
+                bool covered = false;
+                for (engine::Node* other : parent->getChildren()) {
+                    if (other != target && other->boundingBox().containsPoint(point))
+                        covered = true;
+                    for (engine::Node* icon : other->getChildren()) {
+                        const int tag = icon->getTag();
+                        const bool hitFirst =
+                            tag == MySprite::kTagStartIcon || tag == MySprite::kTagIncomeIcon ||
+                            tag == MySprite::kTagTimeBg || tag == MySprite::kTagShip;
+                        if (hitFirst &&
+                            icon->boundingBox().containsPoint(other->convertToNodeSpace(world)))
+                            covered = true;
+                    }
+                }
+                if (covered) continue;
+                const engine::Vec2 window = windowPoint(world);
+                stage.tap(window.x, window.y);
+                return true;
+            }
+        ADD_FAILURE() << "object " << target->idAuto << " is covered everywhere";
+        return false;
+    }
+
     engine::Node* dialog() const { return map->getChildByTag(Message::kTagDialog); }
 
     // A picture of the screen under build/pictures/.

@@ -66,6 +66,15 @@ protected:
         EXPECT_EQ(list, want.list);
         if (*want.list) EXPECT_EQ(mode, want.mode);
         EXPECT_EQ(map->openPanel ? map->openPanel->state : 0, want.panel);
+        // What lies on top closes first.
+        if (dialog()) map->removeChildByTag(Message::kTagDialog);
+        if (panel && (list == "ShopShip" || list == "ShipTu")) {
+            stage.stepFrames(30);
+            picture(list + "_" + std::to_string(mode));
+            ASSERT_TRUE(tapButton(panel, 127)) << "close button";
+        } else if (panel) {
+            panel->removeFromParentAndCleanup(true);
+        }
         if (want.panel && map->openPanel) {
             subLayer* open = map->openPanel;
             EXPECT_NE(open->spr_back, nullptr) << "built";
@@ -75,14 +84,7 @@ protected:
             const int close = button(open, 119) ? 119 : 127;
             ASSERT_TRUE(tapButton(open, close)) << "close button";
             EXPECT_EQ(map->openPanel, nullptr);
-        } else if (panel && (list == "ShopShip" || list == "ShipTu")) {
-            stage.stepFrames(30);
-            picture(list + "_" + std::to_string(mode));
-            ASSERT_TRUE(tapButton(panel, 127)) << "close button";
-        } else if (panel) {
-            panel->removeFromParentAndCleanup(true);
         }
-        if (dialog()) map->removeChildByTag(Message::kTagDialog);
         stage.stepFrames(30);
         EXPECT_EQ(testsupport::touchRegistrationLines(), bare);
         Message::state = 0;
@@ -126,6 +128,123 @@ TEST_F(MapPlays, OwnCityHudAndBarReachTheirScreens) {
             stage.tapNode(element);
         }
         expectOpened(c.name, c.opened);
+    }
+}
+
+// A tap on each object of the fixture city, by its type and state, in the
+// own city and in a friend's.
+struct ObjectCase {
+    const char* name;
+    int object;
+    Opened own, friends;
+};
+const ObjectCase kObjectCases[] = {
+    {"free plot, nothing chosen", testsupport::kFreePlot, {0, "ShopShip", 140}, {}},
+    {"building under construction", testsupport::kBuildingBuilding, {0, "", 0, 109}, {}},
+    {"space under construction", testsupport::kDockBuilding, {0, "", 0, 108}, {}},
+    {"idle space, no idle courier", testsupport::kDockIdle, {0, "", 0, 69}, {}},
+    {"space with a route", testsupport::kDockRoute, {128}, {128}},
+};
+
+TEST_F(MapPlays, OwnCityObjectTapsByTypeAndState) {
+    buildCity(Lib::myUid);
+    for (const ObjectCase& c : kObjectCases) {
+        MySprite* tapped = object(c.object);
+        ASSERT_TRUE(tapObject(tapped)) << c.name;
+        if (c.object == testsupport::kFreePlot) {
+            EXPECT_TRUE(map->isBuyBuild) << "a building bought now goes here";
+            EXPECT_EQ(map->selItem, tapped);
+        }
+        expectOpened(c.name, c.own);
+    }
+}
+
+TEST_F(MapPlays, FriendsCityObjectTapsByTypeAndState) {
+    buildCity("10031");
+    picture("friend_city");
+    for (const ObjectCase& c : kObjectCases) {
+        ASSERT_TRUE(tapObject(object(c.object))) << c.name;
+        expectOpened(c.name, c.friends);
+    }
+}
+
+// Taps on objects that act in place: the ring menu, a collection (a
+// visitor's tip in a friend's city) and a new parking space's timer.
+TEST_F(MapPlays, ObjectTapsThatActInPlace_Own) {
+    buildCity(Lib::myUid);
+    Lib::helpSliver = 0;
+    tapObject(object(testsupport::kBuildingProducing));
+    EXPECT_NE(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
+    stage.tap(480, 500); // the next map touch only closes it
+    EXPECT_EQ(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
+    MySprite* ready = object(testsupport::kBuildingReady);
+    tapObject(ready);
+    EXPECT_FALSE(ready->canTouch) << "collecting";
+    EXPECT_EQ(Lib::helpSliver, 0);
+    MySprite* fresh = object(testsupport::kDockNew);
+    tapObject(fresh);
+    EXPECT_NE(fresh->getChildByTag(MySprite::kTagTimeBg), nullptr);
+}
+
+TEST_F(MapPlays, ObjectTapsThatActInPlace_Friends) {
+    buildCity("10031");
+    Lib::helpSliver = 0;
+    tapObject(object(testsupport::kBuildingProducing));
+    EXPECT_EQ(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
+    MySprite* ready = object(testsupport::kBuildingReady);
+    tapObject(ready);
+    EXPECT_FALSE(ready->canTouch) << "collecting";
+    EXPECT_EQ(Lib::helpSliver, 10);
+    MySprite* fresh = object(testsupport::kDockNew);
+    tapObject(fresh);
+    EXPECT_EQ(fresh->getChildByTag(MySprite::kTagTimeBg), nullptr);
+}
+
+// The route panel's buttons, tapped on the panel opened by a tap on a
+// parking space: one with a route, and an idle one with a courier free.
+TEST_F(MapPlays, RoutePanelButtonsReachTheirScreens) {
+    using namespace testsupport;
+    const struct {
+        const char* name;
+        int dock, tag;
+        Opened opened; // panel 128 stays open under what it opened
+    } cases[] = {
+        {"paint chooser", kDockRoute, 0, {128, "ShipTu", 208}},
+        {"cancel the route", kDockRoute, 8, {128, "", 0, 88}},
+        {"accelerate", kDockRoute, 9, {128, "", 0, 110}},
+        {"visit the partner", kDockRoute, 10, {128, "", 0, 0, ""}},
+        {"courier chooser", kDockIdle, 5, {128, "myShip", 183}},
+        {"friend chooser", kDockIdle, 6, {128, "myFriend", 170}},
+    };
+    // The second courier is free.
+    Lib::jsonIship[1]["speed"] = 2;
+    buildCity(Lib::myUid);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(tapObject(object(c.dock))) << c.name;
+        ASSERT_NE(map->openPanel, nullptr) << c.name;
+        ASSERT_TRUE(tapButton(map->openPanel, c.tag)) << c.name;
+        stage.stepFrames(1);
+        if (c.tag == 10) EXPECT_EQ(Lib::friendId, "10031");
+        expectOpened(c.name, c.opened);
+    }
+}
+
+// Dialogs answered by a tap on their OK button open the shop tab they offer.
+TEST_F(MapPlays, DialogOkOpensTheShopItOffers) {
+    buildCity(Lib::myUid);
+    const struct {
+        const char* name;
+        int kind;
+        int mode;
+    } cases[] = {{"no idle courier", 69, 139}, {"no gold", 100, 165}, {"no food", 121, 198}};
+    for (const auto& c : cases) {
+        map->selItem = object(testsupport::kDockIdle);
+        Lib::addMessage("?", map, c.kind);
+        stage.stepFrames(1);
+        ASSERT_TRUE(tapButton(dialog(), 113)) << c.name;
+        stage.stepFrames(1);
+        Message::state = 0; // the kind of the dialog built last stays
+        expectOpened(c.name, {0, "ShopShip", c.mode});
     }
 }
 
