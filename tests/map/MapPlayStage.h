@@ -24,6 +24,7 @@
 #include <json/json.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,12 @@ protected:
 
     // Builds the fixture city of the shown user (own when uid is the
     // player's) and lets the map settle.
-    void buildCity(const std::string& uid) {
+    // adjust, when given, changes the fixture documents before the build.
+    void buildCity(const std::string& uid, const std::function<void()>& adjust = {}) {
         Lib::uid = Lib::friendId = uid;
         Lib::isFriend = uid != Lib::myUid;
         setCity();
+        if (adjust) adjust();
         engine::Scene* scene = engine::Scene::create();
         map = MyMap::create();
         holdMapCounters(map);
