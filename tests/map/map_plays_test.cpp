@@ -248,4 +248,36 @@ TEST_F(MapPlays, DialogOkOpensTheShopItOffers) {
     }
 }
 
+// A friend's city shows the visitor's bar; its HUD takes no taps.
+TEST_F(MapPlays, FriendsCityBarReachesItsScreens) {
+    for (bool stranger : {false, true}) {
+        SCOPED_TRACE(stranger ? "not yet a friend" : "a friend");
+        Lib::isFriend_f = stranger;
+        buildCity("10031");
+        engine::Node* bar = map->getChildByTag(MyMap::kTagButtonBar);
+        ASSERT_TRUE(tapButton(bar, 21));
+        expectOpened("city areas", {0, "ShipTu", 212});
+        if (stranger) {
+            ASSERT_TRUE(tapButton(bar, 35));
+            expectOpened("ask to be friends", {0, "", 0, 0, "/apply/10023/10031"});
+        } else {
+            EXPECT_EQ(button(bar, 35), nullptr);
+        }
+        stage.tap(10, 10); // where the own city has its head frame
+        expectOpened("head frame", {});
+        ASSERT_TRUE(tapButton(bar, 36));
+        EXPECT_EQ(Lib::friendId, Lib::myUid);
+        expectOpened("home", {0, "", 0, 0, ""});
+        stage.teardown();
+    }
+}
+
+// The head frame opens the own account panel once the account is no guest's.
+TEST_F(MapPlays, HeadFrameOfARegisteredAccountOpensItsPanel) {
+    Lib::jsonUser["isGuest"] = 1;
+    buildCity(Lib::myUid);
+    stage.tapNode(map->getChildByTag(MyMap::kTagHeadFrame));
+    expectOpened("head frame, registered", {148});
+}
+
 } // namespace

@@ -293,6 +293,18 @@ TEST_F(MapPurchase, CourierLevelGoesToItsFirstSpaceAndPaintToBoth) {
     }
 }
 
+// A parking space that has no state marker (a new one) gets one when a
+// route is written into it.
+TEST_F(MapPurchase, SpaceWithoutAMarkerGetsOneWithItsRoute) {
+    buildCity(Lib::myUid);
+    MySprite* space = object(testsupport::kDockNew);
+    ASSERT_EQ(space->maoSprite, nullptr);
+    map->updateDock(space, Lib::jsonRoute[0]);
+    ASSERT_NE(space->maoSprite, nullptr);
+    EXPECT_EQ(space->maoSprite->getParent(), space);
+    EXPECT_EQ(space->state, 2);
+}
+
 // A panel closed by its own button while a blocking request runs goes
 // after its animation; the map forgets it, so the frames after it read no
 // freed panel.
