@@ -3,6 +3,7 @@
 // in-map panel with its picture and close button, the shop, a list panel in
 // its mode, a dialog or a queued request), and every screen closed by its
 // own close button leaves the touch registrations of the bare map.
+#include "core/Setting.h"
 #include "lists/ShipTu.h"
 #include "lists/ShopShip.h"
 #include "lists/myFriend.h"
@@ -278,6 +279,44 @@ TEST_F(MapPlays, HeadFrameOfARegisteredAccountOpensItsPanel) {
     buildCity(Lib::myUid);
     stage.tapNode(map->getChildByTag(MyMap::kTagHeadFrame));
     expectOpened("head frame, registered", {148});
+}
+
+// The ring menu's sell button asks first; OK sells the building.
+TEST_F(MapPlays, RingMenuSellAsksThenSells) {
+    buildCity(Lib::myUid);
+    MySprite* building = object(testsupport::kBuildingProducing);
+    ASSERT_TRUE(tapObject(building));
+    ASSERT_TRUE(tapButton(map->getChildByTag(MyMap::kTagRingMenu), 45));
+    EXPECT_EQ(Message::state, 92);
+    ASSERT_TRUE(tapButton(dialog(), 113));
+    EXPECT_EQ(map->getChildByTag(MyMap::kTagRingMenu), nullptr);
+    EXPECT_FALSE(map->isBuildMenu);
+    Message::state = 0;
+    expectOpened("sale", {0, "", 0, 0, "/build_sale/"});
+}
+
+// Buttons of the account and sound panels, tapped on the panels the head
+// frame and the bar open.
+TEST_F(MapPlays, AccountAndSoundPanelButtons) {
+    buildCity(Lib::myUid);
+    stage.tapNode(map->getChildByTag(MyMap::kTagHeadFrame));
+    ASSERT_TRUE(tapButton(map->openPanel, 49));
+    expectOpened("head chooser over the registration", {141, "myFriend", 155});
+
+    Lib::jsonUser["isGuest"] = 1;
+    stage.tapNode(map->getChildByTag(MyMap::kTagHeadFrame));
+    ASSERT_TRUE(tapButton(map->openPanel, 50));
+    expectOpened("save the head", {148, "", 0, 0, "/editheadimg/"});
+
+    Setting::isSoundEffect = true;
+    ASSERT_TRUE(tapButton(map->getChildByTag(MyMap::kTagButtonBar), 250));
+    ASSERT_TRUE(tapButton(map->openPanel, 64));
+    EXPECT_FALSE(Setting::isSoundEffect);
+    EXPECT_EQ(button(map->openPanel, 64)->getChildByTag(subLayer::kTagCheckMark), nullptr);
+    ASSERT_TRUE(tapButton(map->openPanel, 64));
+    EXPECT_TRUE(Setting::isSoundEffect);
+    EXPECT_NE(button(map->openPanel, 64)->getChildByTag(subLayer::kTagCheckMark), nullptr);
+    expectOpened("sound", {134});
 }
 
 } // namespace
