@@ -59,6 +59,13 @@ std::string filled(int index, int a, int b = 0) {
     return buffer.data();
 }
 
+// A new list panel on the map, which takes over its reference.
+template <class Panel> void addListPanel(MyMap& map, int tag) {
+    Panel* panel = new Panel();
+    map.addChild(panel, 0, tag);
+    panel->release();
+}
+
 const std::string* typed(CursorTextField* box) { return box ? box->getEnteredText() : nullptr; }
 
 } // namespace
@@ -186,31 +193,23 @@ void MyMap::keyBackClicked() {
 // The list panels read their mode while they are made.
 void MyMap::openFriends(int mode) {
     Lib::state = mode;
-    myFriend* list = new myFriend();
-    addChild(list, 0, mode);
-    list->release(); // the map's reference holds it
+    addListPanel<myFriend>(*this, mode);
 }
 
 void MyMap::openCouriers(int mode) {
     Loading::shopState = mode;
-    myShip* list = new myShip();
-    addChild(list, 0, mode);
-    list->release(); // the map's reference holds it
+    addListPanel<myShip>(*this, mode);
 }
 
 void MyMap::openShop(int mode) {
     Loading::shopState = mode;
-    ShopShip* shop = new ShopShip();
-    addChild(shop, 0, mode);
-    shop->release(); // the map's reference holds it
+    addListPanel<ShopShip>(*this, mode);
 }
 
 // The chooser goes on the map without a tag.
 void MyMap::openChooser(int mode) {
     Loading::shopState = mode;
-    ShipTu* chooser = new ShipTu();
-    addChild(chooser, 0);
-    chooser->release(); // the map's reference holds it
+    addListPanel<ShipTu>(*this, engine::Node::kInvalidTag);
 }
 
 void MyMap::buyVipCard() {

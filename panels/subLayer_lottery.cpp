@@ -30,8 +30,6 @@ constexpr int kTextDrawFree = 44;
 constexpr int kTextTimeLeft = 59;
 constexpr int kTextGold = 60;
 
-std::string text(int index) { return msgText[index][Lib::langue]; }
-
 std::string vipDrawsLine(int vip, int left) {
     const char* format = msgText[96][Lib::langue];
     const int n = std::snprintf(nullptr, 0, format, vip, left);
@@ -76,7 +74,7 @@ void subLayer::buildLottery(const Vec2& centre) {
     addButtonTable(kClose, 1);
 
     // The price and time lines.
-    std::string timeLine, priceLine = text(kTextDrawFree);
+    std::string timeLine, priceLine = msgText[kTextDrawFree][Lib::langue];
     float t = static_cast<float>(Lib::jsonInt(Lib::jsonJiang, "times")) / 1000.0f;
     if (t > kTimeCap) t = kTimeCap;
     const int vipDraws = Lib::vip * Lib::vip_choujiang;
@@ -88,15 +86,16 @@ void subLayer::buildLottery(const Vec2& centre) {
             Lib::jiangTime = kFreeDrawPeriod;
             if (t > kFreeDrawPeriod) t = 0;
         }
-        timeLine = text(kTextTimeLeft) +
+        timeLine = std::string(msgText[kTextTimeLeft][Lib::langue]) +
                    Lib::getTime(static_cast<int>(static_cast<float>(Lib::jiangTime) - t));
         int price = Lib::jiangGold * myDb::jiangCount;
         if (price == 0) price = kFallbackPrice;
-        priceLine = text(kTextDrawCosts) + Lib::getStr(price) + text(kTextGold);
+        priceLine = msgText[kTextDrawCosts][Lib::langue] + Lib::getStr(price) +
+                    msgText[kTextGold][Lib::langue];
         Lib::dGold = price;
         changebool = false;
     } else {
-        priceLine = text(kTextDrawFree);
+        priceLine = msgText[kTextDrawFree][Lib::langue];
         Lib::dGold = 0;
     }
 

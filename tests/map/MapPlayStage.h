@@ -12,6 +12,7 @@
 #include "engine/textures/TextureCache.h"
 #include "map/MyMap.h"
 #include "map/MySprite.h"
+#include "tests/map/MapButtonStage.h"
 #include "tests/support/NodeSearch.h"
 #include "tests/support/PreparedGame.h"
 #include "tests/support/QuietMap.h"
@@ -66,13 +67,7 @@ protected:
         Lib::jsonShop["buildshops"].append(row);
     }
     void TearDown() override {
-        stage.teardown();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileUtils::getInstance()->setPackageDirectory("");
-        MyMap::isAntouch = false;
-        Lib::isAntouch = false;
-        Lib::touchMsg = false;
+        endMapStage(stage);
         Lib::uid = Lib::myUid;
         Lib::isFriend = false;
     }
