@@ -322,4 +322,65 @@ TEST_F(MapPurchase, PanelClosedByItsOwnButtonDuringARequestIsForgotten) {
     MyMap::removeUntouch();
 }
 
+// A tap on a ready route's courier figure starts the trip, unless the food
+// is short in the own city; a visitor may start it anyway.
+TEST_F(MapPurchase, CourierFigureTapStartsTheTripOrAsksForFood) {
+    const struct {
+        const char* name;
+        bool own;
+        int food;
+        bool starts;
+        int dialog;
+    } cases[] = {
+        {"own city, food enough", true, 50, true, 0},
+        {"own city, food short", true, 1, false, 121},
+        {"friend's city, food short", false, 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lib::uid = c.own ? Lib::myUid : "10031";
+        buildCity(Lib::uid, [] {
+            Lib::jsonRoute[0]["state"] = 0;
+            // The route starts in the shown city, where the courier stands.
+            Lib::jsonRoute[0]["uid"] = Lib::leadingInt(Lib::uid);
+            Lib::jsonRoute[0]["u_to"] = Lib::uid == Lib::myUid ? 10031 : 10023;
+        });
+        for (std::vector<int>* v :
+             {&Lib::v_shipStart_routeId, &Lib::v_shipStart_lv, &Lib::v_shipStart_drawId,
+              &Lib::v_shipStart_time, &Lib::v_shipStart_from, &Lib::v_shipStart_to,
+              &Lib::v_shipStart_formScenceId, &Lib::v_shipStart_toScenceId, &Lib::v_shipStart_oil,
+              &Lib::v_shipStart_passnger, &Lib::v_shipStart_income, &Lib::v_shipStart_exp,
+              &Lib::v_shipStart_endTime})
+            v->clear();
+        Lib::Oil = c.food;
+        Message::state = 0;
+        MySprite* space = object(testsupport::kDockRoute);
+        engine::Node* figure = space->getChildByTag(MySprite::kTagShip);
+        ASSERT_NE(figure, nullptr);
+        stage.tapNode(figure);
+        EXPECT_EQ(map->selItem, space);
+        EXPECT_EQ(Message::state, c.dialog);
+        EXPECT_EQ(Lib::v_shipStart_routeId.size(), c.starts ? 1u : 0u);
+        EXPECT_EQ(space->canTouch, !c.starts);
+        endMapStage(stage);
+        engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
+    }
+    Lib::Oil = 50;
+}
+
+// Answers and buttons about the selected object do nothing without one.
+TEST_F(MapPurchase, NothingSelectedNothingDone) {
+    buildCity(Lib::myUid);
+    tapButton(map->getChildByTag(MyMap::kTagButtonBar), 251);
+    ASSERT_NE(map->openPanel, nullptr);
+    for (int kind : {88, 92, 108, 109, 110, 111}) {
+        SCOPED_TRACE(kind);
+        map->selItem = nullptr;
+        Lib::addMessage("?", map, kind);
+        ASSERT_TRUE(tapButton(dialog(), 113));
+        EXPECT_TRUE(Lib::v_url.empty());
+        EXPECT_NE(map->openPanel, nullptr) << "the panel stays";
+    }
+}
+
 } // namespace
