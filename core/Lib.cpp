@@ -94,6 +94,7 @@ std::vector<std::string> Lib::v_url;
 std::vector<int> Lib::v_urlState;
 std::vector<int> Lib::v_urlType;
 std::vector<int> Lib::v_urlShipIndex;
+std::vector<int> Lib::v_urlShipExp;
 int Lib::connState = 0;
 std::atomic<bool> Lib::isThreadRunning{false};
 std::string Lib::strJson;

@@ -110,6 +110,10 @@ public:
     // when it was queued; -1 for every other entry. Kept in step with the
     // three above by MyMap's queue operations.
     static std::vector<int> v_urlShipIndex;
+    // The courier's "exp_ship" before an experience item was used on it, put
+    // back when the server refuses the item; 0 for every other entry. Kept
+    // in step with v_urlShipIndex.
+    static std::vector<int> v_urlShipExp;
     static int connState;
     // The worker's hand-off pair: the worker writes strJson, then clears the
     // flag last; the GL thread reads strJson only after joining the worker.

@@ -53,8 +53,11 @@ public:
 
     // Queues one server request (1 = blocking: the overlay goes up at once).
     // An "/upgradeship/" entry carries the index of its courier in
-    // Lib::jsonIship, which the request's parameters are read from.
-    static void addUrl(const std::string& path, int kind, int type, int courierIndex = -1);
+    // Lib::jsonIship, which the request's parameters are read from; a
+    // "/usestuff/" entry for a courier carries its index and the "exp_ship"
+    // to put back when the item is refused.
+    static void addUrl(const std::string& path, int kind, int type, int courierIndex = -1,
+                       int courierExp = 0);
     // The server link's two ways out of the queue: the front entry after its
     // answer, and everything after a city load's answer.
     static void popUrl();

@@ -105,6 +105,8 @@ public:
     // The courier of an "/upgradeship/" sent from the queue, as its entry
     // carried it; -1 reads Lib::jsonIndex.
     int courierIndex = -1;
+    // With courierIndex, the "exp_ship" to put back on a refused item.
+    int courierExp = 0;
 
 private:
     explicit Loading(int kind);
@@ -146,6 +148,9 @@ private:
     void answerBuySilver(const std::string& answer);
     void answerUnlockArea(const std::string& answer);
     void answerUseItem(const std::string& answer);
+    // A refused or failed experience item: its courier's "exp_ship" as it
+    // was before the courier panel filled it.
+    void restoreItemCourier();
     void answerSellItem(const std::string& answer);
     void answerExperienceTopUp(const std::string& answer);
     void answerStoneTopUp(const std::string& answer);

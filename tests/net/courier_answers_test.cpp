@@ -12,6 +12,7 @@
 #include "map/MySprite.h"
 #include "net/Loading.h"
 #include "panels/subLayer.h"
+#include "widgets/QvCxList.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ public:
 };
 
 void openCourierPanel(AnswerTest& t) {
+    // The eighth member the server sends: the panel lists only full entries.
+    for (Json::Value& entry : Lib::jsonIship) entry["shipname"] = "小蓝";
     Loading::shopState = myShip::kModeCouriers;
     auto* panel = new myShip();
     t.map->addChild(panel);
@@ -434,7 +437,7 @@ TEST_F(CourierAnswers, PaintSaleAndUpgrades) {
              EXPECT_EQ(Lib::ustone, 5);
              ASSERT_NE(myShip::instance, nullptr);
              EXPECT_NE(myShip::instance->getChildByTag(myShip::kTagUpgradeDialog), nullptr);
-             EXPECT_NE(myShip::instance->getChildByTag(myShip::kTagList), nullptr);
+             EXPECT_NE(testsupport::findByType<QvCxControl::QvCxList>(myShip::instance), nullptr);
          }},
         {"automatic_top_up_with_stones_missing", 260, "/upgradeship/", 0, "ok",
          [](AnswerTest&) {

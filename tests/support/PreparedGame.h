@@ -139,6 +139,7 @@ inline void prepareGame() {
     Lib::v_urlState.clear();
     Lib::v_urlType.clear();
     Lib::v_urlShipIndex.clear();
+    Lib::v_urlShipExp.clear();
     Lib::v_dockId.clear();
     Lib::v_dock.clear();
     Lib::v_dockDate.clear();
