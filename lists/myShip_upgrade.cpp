@@ -189,7 +189,8 @@ void myShip::savaData() {
                       Lib::ustone < Lib::ustone_max ? kRed : Lib::colorzong,
                       fraction(0.62f, 0.642f), 0, dialog, false, "");
 
-    for (const Button& b : kButtons) addmenu(b.name, topLeft(b.x, b.y), b.tag, dialog, h);
+    for (const Button& b : kButtons)
+        addmenu(b.name, Vec2(Lib::padXy(b.x), Lib::padXy(b.y)), b.tag, dialog, h);
 
     engine::Sprite* box0 = MySprite::createSpr("duihao0.png");
     engine::Sprite* box1 = MySprite::createSpr("duihao0.png");

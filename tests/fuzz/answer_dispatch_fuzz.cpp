@@ -1,8 +1,9 @@
 // Fuzzes the dispatch of the server's answers: the first byte chooses the
-// request kind, the rest is the answer text, applied by a loading layer on a
-// map in one fixed game state (restored before every run) with a route, an
-// idle parking space, a building and the friends, courier and lottery panels
-// open.
+// request kind (and, by its count of rounds through the kinds, whether the
+// courier upgrade dialog is open: odd rounds open it), the rest is the
+// answer text, applied by a loading layer on a map in one fixed game state
+// (restored before every run) with a route, an idle parking space, a
+// building and the friends, courier and lottery panels open.
 #include "core/Lib.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Scene.h"
@@ -53,7 +54,7 @@ MySprite* addObject(MyMap* map, int type, int idAuto) {
 }
 
 // The map of the fixed state, on the stage.
-MyMap* stageMap() {
+MyMap* stageMap(bool upgradeDialog) {
     engine::Scene* scene = engine::Scene::create();
     MyMap* map = MyMap::create();
     scene->addChild(map);
@@ -87,6 +88,13 @@ MyMap* stageMap() {
     auto* couriers = new myShip();
     map->addChild(couriers);
     couriers->release();
+    if (upgradeDialog) {
+        // Courier 502 of level 2, as its row's upgrade button opens it.
+        Lib::jsonIndex = myShip::touchItem = 1;
+        Lib::str_png = "ship2_1.png";
+        Lib::expGongshi(2);
+        couriers->savaData();
+    }
     map->addSubLayer(226);
     map->selItem = route;
     return map;
@@ -105,11 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool ready = setUpOnce();
     if (!ready || size == 0) return 0;
     const int kind = kKinds[data[0] % kKindCount];
+    const bool upgradeDialog = (data[0] / kKindCount) % 2 == 1;
     const std::string answer(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     freshDirector();
     testsupport::prepareGame();
-    MyMap* map = stageMap();
+    MyMap* map = stageMap(upgradeDialog);
     Lib::connState = kind;
     Loading* layer = Loading::create(-1);
     map->addChild(layer);

@@ -585,4 +585,36 @@ TEST_F(CourierAnswers, BagItemsUsedAndSold) {
     for (const Row& row : rows) run(row);
 }
 
+// The courier list filled courier 502's experience to its level's need
+// (200) before it queued the item with the value it had (7).
+TEST_F(CourierAnswers, RefusedExperienceItemPutsTheCourierExperienceBack) {
+    const struct {
+        const char* name;
+        int status;
+        const char* body;
+        int expShip;
+    } cases[] = {
+        {"refused", 200, "no", 7},
+        {"failed in transport", 500, "", 7},
+        {"used", 200, "ok", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMap();
+        Lib::objIndex = -99;
+        Lib::select0 = 8;
+        Lib::shipJsonIndex = 1;
+        Lib::jsonIship[1]["exp_ship"] = 200;
+        testserver::Script script;
+        script.status = c.status;
+        script.body = c.body;
+        script.once = true;
+        server.script("/usestuff/", script);
+        MyMap::addUrl("/usestuff/", 221, 1, 1, 7);
+        ASSERT_TRUE(
+            stage.stepUntil([] { return Lib::v_url.empty() || Lib::v_urlState.front() != 221; }));
+        EXPECT_EQ(Lib::jsonInt(courier(502), "exp_ship"), c.expShip);
+    }
+}
+
 } // namespace
