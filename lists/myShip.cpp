@@ -303,11 +303,23 @@ void myShip::tapCourier(int entry, int position) {
     case kModeCouriers:
     case kModeFree:
     case kModeOnRoute: openCourierDialog(entry); break;
-    case kModePickForRoute: pickForRoute(position); break;
+    case kModePickForRoute:
+        touchItem = freePlaceOf(entry);
+        pickForRoute(touchItem);
+        return;
     case kModeExperienceItem: giveExperienceItem(entry); break;
     default: return;
     }
-    touchItem = Loading::shopState == kModePickForRoute ? position : entry;
+    touchItem = entry;
+}
+
+int myShip::freePlaceOf(int entry) {
+    // The route panel counts every free entry, listed or not: an unlisted
+    // one before the row would shift the row's place onto another courier.
+    int place = 0;
+    for (int i = 0; i < entry && i < Lib::jsonSize(Lib::jsonIship); ++i)
+        if (Lib::jsonInt(Lib::jsonElement(Lib::jsonIship, i), "state") == 0) ++place;
+    return place;
 }
 
 void myShip::openCourierDialog(int entry) {

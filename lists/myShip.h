@@ -52,7 +52,7 @@ public:
 
     // The panel made last while it is open; null once it closed.
     static myShip* instance;
-    // What the last row tap named: the entry index, in mode 183 the row's
+    // What the last row tap named: the entry index, in mode 183 the entry's
     // place among the free couriers.
     static int touchItem;
     // The experience points and the stones that the courier upgrade dialog
@@ -115,6 +115,9 @@ private:
     // Row taps by mode.
     void openCourierDialog(int entry);
     void pickForRoute(int position);
+    // The place among the free entries of Lib::jsonIship that the route
+    // panel resolves to this entry.
+    static int freePlaceOf(int entry);
     void giveExperienceItem(int entry);
     // Dialog answers.
     void upgradeChosen();

@@ -179,14 +179,16 @@ TEST_F(CourierListTest, RoutePanelPickShowsFreeCouriersAndHandsThePositionBack) 
     picture("courier-list-183-route-pick");
 
     tapRow(panel, 1);
-    EXPECT_EQ(Lib::shipJsonIndex, 1) << "the second free courier";
-    EXPECT_EQ(myShip::touchItem, 1);
+    // Entry 3 is the third free entry: entry 2, free but unlisted, counts too.
+    EXPECT_EQ(Lib::shipJsonIndex, 2);
+    EXPECT_EQ(myShip::touchItem, 2);
     EXPECT_EQ(map->getChildByTag(183), nullptr);
     ASSERT_NE(map->openPanel, nullptr);
-    EXPECT_EQ(map->openPanel->state, 128) << "the route panel shows the courier chosen";
+    EXPECT_EQ(map->openPanel->state, 128);
+    route = builtRoutePanel();
+    EXPECT_EQ(Lib::jsonIndex, 3) << "the route panel shows the courier chosen";
 
     // Closing the pick list by its button leaves the route panel as it was.
-    route = builtRoutePanel();
     tapRoutePanelButton(route, 5);
     panel = dynamic_cast<myShip*>(map->getChildByTag(183));
     ASSERT_NE(panel, nullptr);
