@@ -192,22 +192,8 @@ void myShip::savaData() {
     for (const Button& b : kButtons)
         addmenu(b.name, Vec2(Lib::padXy(b.x), Lib::padXy(b.y)), b.tag, dialog, h);
 
-    engine::Sprite* box0 = MySprite::createSpr("duihao0.png");
-    engine::Sprite* box1 = MySprite::createSpr("duihao0.png");
-    if (box1) {
-        const engine::Size size = box1->getContentSize();
-        box1->setScale(1.2f);
-        box1->setPosition(Vec2(-0.1f * size.width, -0.1f * size.height));
-    }
-    engine::MenuItemSprite* check =
-        engine::MenuItemSprite::create(box0, box1, this, menu_selector(myShip::nextCallBack));
-    check->setAnchorPoint(Vec2(0, 0));
-    check->setPosition(fraction(0.4f, 0.35f));
-    check->setTag(kAutoFill);
-    engine::Menu* menu = engine::Menu::create();
-    menu->setPosition(Vec2(0, 0));
-    menu->addChild(check, 0, kAutoFill);
-    dialog->addChild(menu, 0);
+    // The check box is a button of the same kind, placed by a fraction.
+    addmenu("duihao0.png", Vec2(0.4f * w, h - 0.35f * h), kAutoFill, dialog, h);
 
     if (Setting::isGouXuan) addTick(dialog);
 }
