@@ -14,6 +14,7 @@
 myShip* myShip::instance = nullptr;
 int myShip::tempbuman1 = 0;
 int myShip::tempbuman2 = 0;
+int myShip::touchItem = 0;
 
 namespace {
 
@@ -50,6 +51,7 @@ myShip::myShip() {
 
 myShip::~myShip() {
     if (instance == this) instance = nullptr;
+    if (menuOwner_) menuOwner_->release();
 }
 
 bool myShip::touchBegan(engine::Touch*, engine::TouchEvent*) { return true; }
@@ -74,10 +76,20 @@ void myShip::showMode(int mode) {
 }
 
 void myShip::addShip() { showMode(kModeCouriers); }
-void myShip::add2(int kind) { showMode(kind); }
-void myShip::add3(int kind) { showMode(kind); }
+
+void myShip::CallBack(engine::Ref* item) {
+    const int tag = static_cast<engine::Node*>(item)->getTag();
+    if (isRankingView(Loading::shopState) || Loading::shopState == kModeActivities)
+        rankingButton(tag);
+}
+
+void myShip::CallBack_M(engine::Ref* item) {
+    const int tag = static_cast<engine::Node*>(item)->getTag();
+    if (playerAnswer(tag)) return;
+}
 
 void myShip::addItem() {
+    if (addRankingView()) return;
     const Json::Value& rows = documentOf(Loading::shopState);
     const engine::Size size(Lib::padXy(kListSize.width), Lib::padXy(kListSize.height));
     auto* list = QvCxControl::QvCxList::create(30, engine::Color4B(100, 100, 250, 0), size);

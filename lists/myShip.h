@@ -4,6 +4,12 @@
 
 #include "core/myCCLayer.h"
 
+#include <string>
+#include <vector>
+
+class Lib;
+class wexItem;
+
 class myShip : public myCCLayer {
 public:
     static constexpr int kTouchPriority = -128;
@@ -24,6 +30,8 @@ public:
     // found missing when it sent its top-up requests.
     static int tempbuman1;
     static int tempbuman2;
+    // The row tapped last, in every view.
+    static int touchItem;
 
     // Shows the couriers of Lib::jsonIship again.
     void addShip();
@@ -32,6 +40,13 @@ public:
     // Shows ranking kind 234 to 242, or the activities (243), again.
     void add2(int kind);
     void add3(int kind);
+    // The ranking view of Loading::shopState (234 to 237, 242) and the
+    // activity view, into the emptied panel.
+    void addItem2();
+    void addItem3();
+    // A row tap in a ranking or activity view: a head opens the player
+    // dialog, an open claim asks for the reward.
+    void rowTapped(wexItem* row);
     // Opens the courier upgrade dialog for row Lib::jsonIship[Lib::jsonIndex];
     // lists and rows refuse touches while it is open.
     void savaData();
@@ -39,8 +54,10 @@ public:
     bool touchBegan(engine::Touch* touch, engine::TouchEvent* event) override;
     // A panel off the stage keeps no registration.
     void onExit() override;
-    void CallBack(engine::Ref*) override {}
-    void CallBack_M(engine::Ref*) override {}
+    // Close and tab buttons.
+    void CallBack(engine::Ref* item) override;
+    // Dialog answers.
+    void CallBack_M(engine::Ref* item) override;
     const char* typeName() const override { return "myShip"; }
 
     // Rows of the list shown.
@@ -49,5 +66,19 @@ public:
 private:
     void showMode(int mode);
     void deletTouch();
+    // The five ranking tabs.
+    static bool isRankingView(int mode);
+    // Builds the ranking or activity view when the mode is one; false otherwise.
+    bool addRankingView();
+    // The view's buttons through a new menu owner, on the background.
+    void addViewMenu(engine::Node* background, const std::vector<std::string>& pictures,
+                     const std::vector<engine::Vec2>& positions, const std::vector<int>& tags);
+    // Close and tabs of the ranking views, with the cache rule of the lists.
+    void rankingButton(int tag);
+    // The player dialog's answer; false for another dialog.
+    bool playerAnswer(int tag);
+    // Leaves the map: no instance, no touches, no menu owner.
+    void closeView();
+    Lib* menuOwner_ = nullptr; // ours: carries the menu's taps to CallBack
     bool registered_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/myDb.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "lists/ShipTu.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
 #include "map/MySprite.h"
@@ -56,6 +57,15 @@ std::string filled(int index, int a, int b = 0) {
 }
 
 const std::string* typed(CursorTextField* box) { return box ? box->getEnteredText() : nullptr; }
+
+// The paint and city-area chooser reads its mode while it is made; the map
+// holds it without a tag.
+void openChooser(MyMap* map, int mode) {
+    Loading::shopState = mode;
+    ShipTu* chooser = new ShipTu();
+    map->addChild(chooser, 0);
+    chooser->release();
+}
 
 } // namespace
 
@@ -108,6 +118,8 @@ void MyMap::panelButton(int kind, int tag) {
 void MyMap::routeButton(int tag) {
     switch (tag) {
     case kClose: closeAndForget(); break;
+    case 0: openChooser(this, ShipTu::kModeDockPaint); break;
+    case 2: openChooser(this, ShipTu::kModeCourierPaint); break;
     case 7: openRoute(); break;
     case 6: openFriends(170); break;
     case 5: openCouriers(183); break;
@@ -121,6 +133,7 @@ void MyMap::routeButton(int tag) {
 void MyMap::mapButton(int tag) {
     switch (tag) {
     case 20: openFriends(myFriend::kViewBag); break;
+    case 21: openChooser(this, ShipTu::kModeCityArea); break;
     case 22: addUrl(path_getBigAward, 226, kBlocking); break;
     case 28: openCouriers(myShip::kModeCouriers); break;
     case 29:
@@ -141,6 +154,7 @@ void MyMap::mapButton(int tag) {
         break;
     case 45: Lib::addMessage(text(94), this, DIALOG_SELL); break;
     case 242: addUrl(path_dailytop, 233, kBlocking); break;
+    case 243: addUrl(path_iactivitylist, 243, kBlocking); break;
     case 250:
         selItem = nullptr;
         addSubLayer(PANEL_SOUND);

@@ -196,6 +196,7 @@ void Loading::failurePath(const std::string& answer) {
     // A lottery left waiting for a draw that never comes would swallow every
     // touch with its hidden panel.
     if (kind == kKindDraw) drawRefused();
+    showHeldRanking(kind);
     // A later city load whose friends step failed still shows the city that
     // its first step brought.
     if (kind == kKindLogin && procesIndex == 1 && !Lib::isF) {
