@@ -48,7 +48,7 @@ struct Tab {
     int titleRow; // of topTitle
 };
 const Tab kTabs[] = {
-    {242, "ui-anniu25", 91, 0}, {234, "ui-anniu24", 147, 1}, {235, "ui-anniu22", 203, 2},
+    {242, "ui-anniu25", 91, 0},  {234, "ui-anniu24", 147, 1}, {235, "ui-anniu22", 203, 2},
     {236, "ui-anniu21", 260, 3}, {237, "ui-anniu23", 316, 4},
 };
 constexpr float kTabY = 290;
@@ -174,13 +174,11 @@ void myShip::addItem2() {
     const float backHeight = background->getContentSize().height;
     static const float kTitleX[] = {106, 197, 302, 383};
     for (int column = 0; column < 4; ++column) {
-        engine::LabelTTF* title =
-            engine::LabelTTF::create(topTitle[shown->titleRow][column][Lib::langue], "Arial",
-                                     doubled(10));
+        engine::LabelTTF* title = engine::LabelTTF::create(
+            topTitle[shown->titleRow][column][Lib::langue], "Arial", doubled(10));
         if (!title) continue;
         title->setColor(Lib::colorbai);
-        title->setPosition(
-            Lib::ccpNode2(backHeight, Vec2(doubled(kTitleX[column]), doubled(38))));
+        title->setPosition(Lib::ccpNode2(backHeight, Vec2(doubled(kTitleX[column]), doubled(38))));
         background->addChild(title);
     }
     addFramePicture(background, "biaoti_paihangbang.png", Vec2(0.5f, 0.5f), 223, 10);

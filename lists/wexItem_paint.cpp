@@ -22,7 +22,9 @@ float doubled(float x) { return Lib::padXy(x); }
 
 const engine::Size kPriceBox(86, 13);
 
-engine::Size priceBox() { return engine::Size(doubled(kPriceBox.width), doubled(kPriceBox.height)); }
+engine::Size priceBox() {
+    return engine::Size(doubled(kPriceBox.width), doubled(kPriceBox.height));
+}
 
 // The row's one picture, which gives the row its size; null when missing.
 engine::Sprite* addRowPicture(wexItem* row, const std::string& name) {
@@ -72,8 +74,8 @@ void wexItem::addPaintNote(engine::Sprite* paint, const char* picture, const std
 
 void wexItem::buildCourierPaint(const Json::Value& record) {
     const int paint = Lib::jsonInt(record, "objId");
-    engine::Sprite* picture = addRowPicture(
-        this, "ship" + Lib::jsonText(record, "shipId") + "_" + std::to_string(paint) + ".png");
+    engine::Sprite* picture = addRowPicture(this, "ship" + Lib::jsonText(record, "shipId") + "_" +
+                                                      std::to_string(paint) + ".png");
     if (!picture) return;
     objId = paint;
     if (paint == kFreeCourierPaint) {

@@ -35,8 +35,7 @@ float doubled(float x) { return Lib::padXy(x); }
 
 // The claim picture, open (tagged) or spent (untagged, so a tap does nothing).
 void addClaim(wexItem* row, bool open, const Vec2& anchor, const Vec2& at) {
-    engine::Sprite* claim =
-        MySprite::createSpr(open ? "ui-anniu38.png" : "ui-anniu39.png");
+    engine::Sprite* claim = MySprite::createSpr(open ? "ui-anniu38.png" : "ui-anniu39.png");
     if (!claim) return;
     claim->setAnchorPoint(anchor);
     claim->setPosition(at);
@@ -63,8 +62,8 @@ void wexItem::buildRanking(const Json::Value& record) {
         if (!vip.empty() && vip != "0") {
             if (engine::Sprite* badge = engine::Sprite::create("vip.png")) {
                 badge->setAnchorPoint(Vec2(0, 0.5f));
-                badge->setPosition(Vec2(head->getContentSize().width + doubled(5),
-                                        cardSize.height - doubled(15)));
+                badge->setPosition(
+                    Vec2(head->getContentSize().width + doubled(5), cardSize.height - doubled(15)));
                 head->addChild(badge, 0);
                 if (engine::LabelAtlas* digits = engine::LabelAtlas::create(
                         vip, "vipnumber.png", doubled(6), doubled(8), '0')) {
