@@ -89,6 +89,11 @@ public:
         const std::vector<std::string> targets = server.targets();
         return targets.empty() ? "" : targets.back();
     }
+    bool asked(const std::string& target) const {
+        for (const std::string& sent : server.targets())
+            if (sent == target) return true;
+        return false;
+    }
     std::size_t requestCount() const { return server.targets().size(); }
 
     // The screen as it is now, as build/pictures/<name>.png.
