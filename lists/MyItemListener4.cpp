@@ -24,7 +24,7 @@ void offerPaint(int price, int shownPrice, int questionEnd, myCCLayer* owner) {
         Lib::addMessage(check, owner, ShipTu::kDialogRefused);
         return;
     }
-    if (Loading::shopState == ShipTu::kModeDockPaint)
+    if (Loading::shopState == ShipTu::kModeDockPaints)
         Lib::ping = "ping" + std::to_string(Lib::select1) + ".png";
     const std::string question =
         shownPrice == 0 ? text(41) : text(18) + std::to_string(shownPrice) + text(questionEnd);
@@ -58,20 +58,20 @@ void MyItemListener4::onClick(int, wexItem* row, int, myCCLayer* owner) {
     if (MyMap::isAntouch || !row || !chooser) return;
     Lib::dGold = row->gold;
     switch (Loading::shopState) {
-    case ShipTu::kModeCourierPaint:
+    case ShipTu::kModeCourierPaints:
         Lib::select0 = row->courierId;
         Lib::select1 = row->drawId;
         // The price the check uses may differ from the one shown.
         offerPaint(Lib::jsonInt(Lib::jsonElement(Lib::jsonDraws, row->index), "price"), row->gold,
                    19, owner);
         break;
-    case ShipTu::kModeDockPaint:
+    case ShipTu::kModeDockPaints:
         Lib::select0 = row->spaceId;
         Lib::select1 = row->dockDrawId;
         offerPaint(Lib::jsonInt(Lib::jsonElement(Lib::jsonDockDraws, row->index), "gold"),
                    row->gold, 42, owner);
         break;
-    case ShipTu::kModeCityArea: chooseArea(row->index, chooser); break;
+    case ShipTu::kModeAreas: chooseArea(row->index, chooser); break;
     default: break;
     }
 }

@@ -40,9 +40,9 @@ struct Layout {
     float x, y;             // from the background's bottom-left corner
 };
 const Layout kLayouts[] = {
-    {ShipTu::kModeCourierPaint, "ui_tanchu0.png", 10, 20, 5, 15},
-    {ShipTu::kModeDockPaint, "ui_tanchu0.png", 10, 20, 5, 15},
-    {ShipTu::kModeCityArea, "ui-lan.png", 32, 20, 20, 25},
+    {ShipTu::kModeCourierPaints, "ui_tanchu0.png", 10, 20, 5, 15},
+    {ShipTu::kModeDockPaints, "ui_tanchu0.png", 10, 20, 5, 15},
+    {ShipTu::kModeAreas, "ui-lan.png", 32, 20, 20, 25},
 };
 
 const Layout& layoutOf(int mode) {
@@ -77,7 +77,7 @@ void fillCourierPaints(QvCxControl::QvCxList* list, float listHeight) {
         row->drawId = Lib::jsonInt(paint, "objId");
         row->speed = Lib::jsonInt(paint, "speed");
         row->gold = Lib::jsonInt(paint, "gold");
-        addPaintRow(list, row, ShipTu::kModeCourierPaint, i, listHeight / 2 - Lib::padXy(30.0f));
+        addPaintRow(list, row, ShipTu::kModeCourierPaints, i, listHeight / 2 - Lib::padXy(30.0f));
     }
 }
 
@@ -92,7 +92,7 @@ void fillDockPaints(QvCxControl::QvCxList* list, float listHeight) {
         row->spaceId = space->idAuto;
         row->dockDrawId = Lib::jsonInt(paint, "objId");
         row->gold = Lib::jsonInt(paint, "gold");
-        addPaintRow(list, row, ShipTu::kModeDockPaint, i, listHeight / 2 - Lib::padXy(20.0f));
+        addPaintRow(list, row, ShipTu::kModeDockPaints, i, listHeight / 2 - Lib::padXy(20.0f));
     }
 }
 
@@ -100,7 +100,7 @@ void fillCityAreas(QvCxControl::QvCxList* list, float listHeight) {
     const int count = std::min(kAreasOffered, Lib::jsonSize(Lib::jsonScence));
     for (int i = 0; i < count; ++i) {
         auto* row = new wexItem();
-        row->initWith(ShipTu::kModeCityArea, i, 0, 0);
+        row->initWith(ShipTu::kModeAreas, i, 0, 0);
         const float startY = listHeight / 2 - row->getContentSize().height / 2;
         list->addChild2(row, Vec2(Lib::padXy(10.0f), startY), 1, 30, 0);
     }
@@ -144,7 +144,7 @@ void ShipTu::onExit() {
 
 void ShipTu::addItem() {
     const Layout& layout = layoutOf(mode);
-    if (mode == kModeCityArea) Lib::addBantou(this);
+    if (mode == kModeAreas) Lib::addBantou(this);
     engine::Sprite* background = engine::Sprite::create(layout.background);
     if (!background) background = engine::Sprite::create();
     const engine::Size win = Lib::getWinSize();
@@ -156,9 +156,9 @@ void ShipTu::addItem() {
                                 backSize.height - Lib::padXy(layout.marginY));
     auto* list = QvCxControl::QvCxList::create(30, engine::Color4B(100, 100, 250, 0), listSize);
     switch (mode) {
-    case kModeCourierPaint: fillCourierPaints(list, listSize.height); break;
-    case kModeDockPaint: fillDockPaints(list, listSize.height); break;
-    case kModeCityArea: fillCityAreas(list, listSize.height); break;
+    case kModeCourierPaints: fillCourierPaints(list, listSize.height); break;
+    case kModeDockPaints: fillDockPaints(list, listSize.height); break;
+    case kModeAreas: fillCityAreas(list, listSize.height); break;
     default: break;
     }
     list->setPosition(Vec2(Lib::padXy(layout.x), Lib::padXy(layout.y)));
@@ -197,7 +197,7 @@ void ShipTu::CallBack(engine::Ref* item) {
 void ShipTu::CallBack_M(engine::Ref* item) {
     if (MyMap::isAntouch || static_cast<engine::Node*>(item)->getTag() != kButtonOk) return;
     MyMap* map = MyMap::instance;
-    if (mode == kModeCityArea) {
+    if (mode == kModeAreas) {
         engine::RefPtr<ShipTu> self(this);
         leave();
         if (!map) return;
@@ -209,9 +209,9 @@ void ShipTu::CallBack_M(engine::Ref* item) {
         return;
     }
     if (Message::state != kDialogConfirm) return;
-    const char* path = mode == kModeCourierPaint ? path_drawship : path_drawdock;
-    const int kind = mode == kModeCourierPaint ? 202 : 209;
-    if (mode != kModeCourierPaint && mode != kModeDockPaint) return;
+    const char* path = mode == kModeCourierPaints ? path_drawship : path_drawdock;
+    const int kind = mode == kModeCourierPaints ? 202 : 209;
+    if (mode != kModeCourierPaints && mode != kModeDockPaints) return;
     engine::RefPtr<ShipTu> self(this);
     leave();
     if (map) map->closeSubLayer();

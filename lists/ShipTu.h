@@ -15,7 +15,9 @@ public:
     static constexpr int kTagClose = 127;
     static constexpr int kTagMenu = 1001;
     static constexpr int kTagList = 1;
-    enum Mode : int { kModeCourierPaint = 201, kModeDockPaint = 208, kModeCityArea = 212 };
+    static constexpr int kModeCourierPaints = 201;
+    static constexpr int kModeDockPaints = 208;
+    static constexpr int kModeAreas = 212;
     enum DialogKind : int { kDialogConfirm = 69, kDialogRefused = 86, kDialogLockedArea = 105 };
 
     // Builds the strip of Loading::shopState and takes every touch. Made

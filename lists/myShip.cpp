@@ -69,6 +69,16 @@ void myShip::onExit() {
     myCCLayer::onExit();
 }
 
+void myShip::close() {
+    engine::RefPtr<myShip> self(this);
+    // Late answers leave a closed panel alone.
+    if (instance == this) instance = nullptr;
+    removeFromParentAndCleanup(true);
+    deletTouch();
+    if (menuOwner_) menuOwner_->release();
+    menuOwner_ = nullptr;
+}
+
 void myShip::showMode(int mode) {
     Loading::shopState = mode;
     removeAllChildrenWithCleanup(true);

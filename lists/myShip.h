@@ -40,6 +40,8 @@ public:
     // Shows ranking kind 234 to 242, or the activities (243), again.
     void add2(int kind);
     void add3(int kind);
+    // Leaves the parent, stops taking touches and lets the button target go.
+    void close();
     // The ranking view of Loading::shopState (234 to 237, 242) and the
     // activity view, into the emptied panel.
     void addItem2();
@@ -77,8 +79,6 @@ private:
     void rankingButton(int tag);
     // The player dialog's answer; false for another dialog.
     bool playerAnswer(int tag);
-    // Leaves the map: no instance, no touches, no menu owner.
-    void closeView();
     Lib* menuOwner_ = nullptr; // ours: carries the menu's taps to CallBack
     bool registered_ = false;
 };

@@ -226,7 +226,7 @@ void myShip::addItem3() {
 void myShip::rankingButton(int tag) {
     Setting::playEffect("click.caf", false);
     if (tag == kTagClose) {
-        closeView();
+        close();
         return;
     }
     if (tag == kModeAwards) {
@@ -252,15 +252,6 @@ void myShip::rankingButton(int tag) {
         }
         return;
     }
-}
-
-void myShip::closeView() {
-    engine::RefPtr<myShip> self(this);
-    if (instance == this) instance = nullptr;
-    removeFromParentAndCleanup(true);
-    deletTouch();
-    if (menuOwner_) menuOwner_->release();
-    menuOwner_ = nullptr;
 }
 
 void myShip::rowTapped(wexItem* row) {
@@ -290,7 +281,7 @@ bool myShip::playerAnswer(int tag) {
     if (MyMap::isAntouch) return true;
     engine::RefPtr<myShip> self(this);
     if (tag == kButtonVisit) {
-        closeView();
+        close();
         Lib::scenceIdTemp = Lib::scenceId;
         Lib::scenceId = 0;
         if (MyMap::instance) MyMap::instance->lookFriend(Lib::getStr(Lib::topIndex), kBlocking);

@@ -58,15 +58,6 @@ std::string filled(int index, int a, int b = 0) {
 
 const std::string* typed(CursorTextField* box) { return box ? box->getEnteredText() : nullptr; }
 
-// The paint and city-area chooser reads its mode while it is made; the map
-// holds it without a tag.
-void openChooser(MyMap* map, int mode) {
-    Loading::shopState = mode;
-    ShipTu* chooser = new ShipTu();
-    map->addChild(chooser, 0);
-    chooser->release();
-}
-
 } // namespace
 
 void MyMap::CallBack(engine::Ref* item) {
@@ -118,8 +109,8 @@ void MyMap::panelButton(int kind, int tag) {
 void MyMap::routeButton(int tag) {
     switch (tag) {
     case kClose: closeAndForget(); break;
-    case 0: openChooser(this, ShipTu::kModeDockPaint); break;
-    case 2: openChooser(this, ShipTu::kModeCourierPaint); break;
+    case 0: openChooser(ShipTu::kModeDockPaints); break;
+    case 2: openChooser(ShipTu::kModeCourierPaints); break;
     case 7: openRoute(); break;
     case 6: openFriends(170); break;
     case 5: openCouriers(183); break;
@@ -133,7 +124,7 @@ void MyMap::routeButton(int tag) {
 void MyMap::mapButton(int tag) {
     switch (tag) {
     case 20: openFriends(myFriend::kViewBag); break;
-    case 21: openChooser(this, ShipTu::kModeCityArea); break;
+    case 21: openChooser(ShipTu::kModeAreas); break;
     case 22: addUrl(path_getBigAward, 226, kBlocking); break;
     case 28: openCouriers(myShip::kModeCouriers); break;
     case 29:
@@ -191,6 +182,14 @@ void MyMap::openCouriers(int mode) {
     myShip* list = new myShip();
     addChild(list, 0, mode);
     list->release(); // the map's reference holds it
+}
+
+// The chooser goes on the map without a tag.
+void MyMap::openChooser(int mode) {
+    Loading::shopState = mode;
+    ShipTu* chooser = new ShipTu();
+    addChild(chooser, 0);
+    chooser->release(); // the map's reference holds it
 }
 
 void MyMap::registerGuest() {
