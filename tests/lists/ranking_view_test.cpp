@@ -175,7 +175,7 @@ TEST_F(RankingViewTest, ARefusedOrFailedTabShowsItsHeldListAndCanBeClosed) {
 
     for (const char* how : {"no", "failed"}) {
         SCOPED_TRACE(how);
-        *(&Lib::topTimeLv) = 18001;
+        Lib::topTimeLv = 18001;
         if (std::string(how) == "no") {
             testserver::Script refusal;
             refusal.body = "no";
@@ -192,6 +192,15 @@ TEST_F(RankingViewTest, ARefusedOrFailedTabShowsItsHeldListAndCanBeClosed) {
     }
     // The failure's notice over the map goes first.
     ASSERT_TRUE(tapDialog(map, 113));
+    // The awards tab, which always asks, falls back on its held list too.
+    testserver::Script awardsRefused;
+    awardsRefused.body = "no";
+    awardsRefused.once = true;
+    server.script("/dailytop/", awardsRefused);
+    ASSERT_TRUE(tapTab(242));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(Loading::shopState, 242);
+    EXPECT_EQ(rows(panel).size(), 2u);
     // A tab never asked before holds nothing: an empty list, still closable.
     testserver::Script refusal;
     refusal.body = "no";
