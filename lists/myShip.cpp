@@ -35,8 +35,6 @@ namespace {
 
 MyItemListener2 shipItemListener;
 
-const engine::Size kListSize(440, 200);
-
 // The courier list, in design units.
 constexpr float kCourierListWidth = 404, kCourierListHeight = 246, kListX = 19, kListY = 26;
 constexpr float kGap = 10;
@@ -60,8 +58,6 @@ bool isPickMode(int mode) {
     return mode == myShip::kModePickForRoute || mode == myShip::kModeExperienceItem;
 }
 
-bool isRankingOrActivity(int mode) { return mode >= 234 && mode <= myShip::kModeActivities; }
-
 // The state filter of a courier mode: -1 lists every state.
 int stateShown(int mode) {
     switch (mode) {
@@ -84,24 +80,6 @@ std::string saleQuestion(const std::string& name, int price) {
         question.find("%d", s == std::string::npos ? 0 : s + name.size());
     if (d != std::string::npos) question.replace(d, 2, std::to_string(price));
     return question;
-}
-
-// The rows each ranking mode lists.
-const Json::Value& documentOf(int mode) {
-    struct Ranking {
-        int mode;
-        const Json::Value* doc;
-    };
-    static const Ranking kRankings[] = {
-        {234, &Lib::jsonTopIncome},   {235, &Lib::jsonTopGlod},     {236, &Lib::jsonTopSliver},
-        {237, &Lib::jsonTopLv},       {238, &Lib::jsonTopIncome_f}, {239, &Lib::jsonTopGlod_f},
-        {240, &Lib::jsonTopSliver_f}, {241, &Lib::jsonTopLv_f},
-    };
-    for (const Ranking& ranking : kRankings)
-        if (ranking.mode == mode) return *ranking.doc;
-    if (mode == 242) return Lib::jsonMember(Lib::jsonTopJiang, "top");
-    if (mode == myShip::kModeActivities) return Lib::jsonHuodong;
-    return Lib::jsonIship;
 }
 
 } // namespace
@@ -163,28 +141,9 @@ void myShip::showMode(int mode) {
 }
 
 void myShip::addShip() { showMode(kModeCouriers); }
-void myShip::add2(int kind) { showMode(kind); }
-void myShip::add3(int kind) { showMode(kind); }
-
-void myShip::addRankingRows() {
-    const Json::Value& rows = documentOf(Loading::shopState);
-    const engine::Size size(Lib::padXy(kListSize.width), Lib::padXy(kListSize.height));
-    auto* list = QvCxControl::QvCxList::create(30, engine::Color4B(100, 100, 250, 0), size);
-    rowCount = Lib::jsonSize(rows);
-    for (int i = 0; i < rowCount; ++i) {
-        // The list takes this reference over.
-        auto* row = new wexItem();
-        row->initWith(Loading::shopState, i, 0, 0);
-        list->addChild2(row, engine::Vec2(0, 0), 1, Lib::padXy(10), Lib::padXy(10));
-    }
-    addChild(list, 0, kTagList);
-}
 
 void myShip::addItem() {
-    if (isRankingOrActivity(Loading::shopState)) {
-        addRankingRows();
-        return;
-    }
+    if (addRankingView()) return;
     const int mode = Loading::shopState;
     Lib::addBantou(this);
 
@@ -270,8 +229,12 @@ void myShip::addCourierRows(engine::Node* listNode) {
 }
 
 void myShip::CallBack(engine::Ref* item) {
-    Setting::playEffect("click.caf", false);
     const int tag = static_cast<engine::Node*>(item)->getTag();
+    if (isRankingView(Loading::shopState) || Loading::shopState == kModeActivities) {
+        rankingButton(tag);
+        return;
+    }
+    Setting::playEffect("click.caf", false);
     switch (tag) {
     case kTagClose: close(); break;
     case 37: showMode(kModeCouriers); break;
@@ -283,6 +246,7 @@ void myShip::CallBack(engine::Ref* item) {
 
 void myShip::CallBack_M(engine::Ref* item) {
     const int tag = static_cast<engine::Node*>(item)->getTag();
+    if (playerAnswer(tag)) return;
     switch (Message::state) {
     case kDialogCourier:
         if (tag == 98) upgradeChosen();

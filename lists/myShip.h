@@ -5,8 +5,10 @@
 #include "core/myCCLayer.h"
 
 #include <string>
+#include <vector>
 
 class Lib;
+class wexItem;
 
 namespace Json {
 class Value;
@@ -72,6 +74,15 @@ public:
     void add3(int kind);
     // Leaves the parent, stops taking touches and lets the button target go.
     void close();
+    // The ranking view of Loading::shopState (234 to 237, 242) and the
+    // activity view, into the emptied panel.
+    void addItem2();
+    void addItem3();
+    // A row tap in a ranking or activity view: a head opens the player
+    // dialog, an open claim asks for the reward.
+    void rowTapped(wexItem* row);
+    // The five ranking tabs.
+    static bool isRankingView(int mode);
 
     // Row taps of the courier modes (MyItemListener2): entry is the row's
     // index in Lib::jsonIship, position its place among the rows.
@@ -107,7 +118,6 @@ public:
 
 private:
     void showMode(int mode);
-    void addRankingRows();
     void addCourierRows(engine::Node* frame);
     void deletTouch();
     void registerTouch();
@@ -130,6 +140,15 @@ private:
     void upgradeWithFill();
     void toggleAutoFill();
 
+    // Builds the ranking or activity view when the mode is one; false otherwise.
+    bool addRankingView();
+    // The view's buttons through a new menu owner, on the background.
+    void addViewMenu(engine::Node* background, const std::vector<std::string>& pictures,
+                     const std::vector<engine::Vec2>& positions, const std::vector<int>& tags);
+    // Close and tabs of the ranking views, with the cache rule of the lists.
+    void rankingButton(int tag);
+    // The player dialog's answer; false for another dialog.
+    bool playerAnswer(int tag);
     Lib* menuOwner_ = nullptr; // ours: carries the menu's taps to CallBack
     bool registered_ = false;
 };

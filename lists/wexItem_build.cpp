@@ -122,6 +122,15 @@ void wexItem::initWith(int rowKind, int rowIndex, int offsetX, int offsetY) {
     case 210:
     case 219: buildItemCard(record, offsetX, offsetY); break;
     case 211: buildAreaCard(record); break;
+    case 201: buildCourierPaint(record); break;
+    case 208: buildDockPaint(record); break;
+    case 212: buildCityArea(record); break;
+    case 234:
+    case 235:
+    case 236:
+    case 237:
+    case 242: buildRanking(record); break;
+    case 243: buildActivity(record); break;
     default: break;
     }
 }

@@ -347,6 +347,8 @@ private:
     void closeAndForget();
     void openFriends(int mode);
     void openCouriers(int mode);
+    // The paint and area chooser (ShipTu) in that mode of Loading::shopState.
+    void openChooser(int mode);
     void registerGuest();
     void toggleSound(int tag);
     void openRoute();

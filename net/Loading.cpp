@@ -197,6 +197,7 @@ void Loading::failurePath(const std::string& answer) {
     // touch with its hidden panel.
     if (kind == kKindDraw) drawRefused();
     if (kind == 221) restoreItemCourier();
+    showHeldRanking(kind);
     // A later city load whose friends step failed still shows the city that
     // its first step brought.
     if (kind == kKindLogin && procesIndex == 1 && !Lib::isF) {

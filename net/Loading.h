@@ -174,6 +174,9 @@ private:
     void answerReadMarks(const std::string& answer);
     void answerDailyRankingFromMap(const std::string& answer);
     void answerRanking(const std::string& answer, int kind);
+    // A ranking tab whose list was refused or did not come: the open panel
+    // shows the list it holds (other kinds: nothing).
+    static void showHeldRanking(int kind);
     void answerActivities(const std::string& answer);
     void answerReward(const std::string& answer, int kind);
     void answerGiftRefresh(const std::string& answer);

@@ -385,10 +385,20 @@ void Loading::answerDailyRankingFromMap(const std::string& answer) {
 
 void Loading::answerRanking(const std::string& answer, int kind) {
     endRequest();
-    if (answer == "no") return;
+    if (answer == "no") {
+        showHeldRanking(kind);
+        return;
+    }
     for (const RankingDocument& ranking : kRankings)
         if (ranking.kind == kind) *ranking.doc = answers::parse(answer);
     if (myShip::instance) myShip::instance->add2(kind);
+}
+
+void Loading::showHeldRanking(int kind) {
+    // The tab was emptied for the answer: without it, it shows what it holds,
+    // close button and all.
+    const bool tab = (kind >= 234 && kind <= 237) || kind == kModeDailyRanking;
+    if (tab && myShip::instance) myShip::instance->add2(kind);
 }
 
 void Loading::answerActivities(const std::string& answer) {
