@@ -1,6 +1,6 @@
-// List rows on shop, courier and bag documents as the server sends them: any
-// JSON builds every row kind for its first elements, and the final-price
-// rule takes any offer values, without a fault. Pictures come from the
+// List rows on shop, courier, bag, friend and mail documents as the server
+// sends them: any JSON builds every row kind for its first elements, and the
+// final-price rule takes any offer values, without a fault. Pictures come from the
 // package directory named by COURIER_ASSET_DIR when it is set.
 #include "core/Lib.h"
 #include "engine/base/AutoreleasePool.h"
@@ -44,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Lib::jsonShop = Lib::jsonMember(doc, "shop");
     Lib::jsonIship = Lib::jsonMember(doc, "iship");
     Lib::jsonBig = Lib::jsonMember(doc, "bag");
+    Lib::jsonUser = Lib::jsonMember(doc, "user");
+    Lib::jsonFriend = Lib::jsonMember(doc, "friends");
+    Lib::jsonRecommend = Lib::jsonMember(doc, "recommend");
+    Lib::jsonMSGFriend = Lib::jsonMember(doc, "requests");
+    Lib::jsonFindfriend = Lib::jsonMember(doc, "found");
+    Lib::jsonMessage = Lib::jsonMember(doc, "mail");
     Lib::Lv = Lib::jsonInt(doc, "lv");
     Lib::vip = Lib::jsonInt(doc, "vip");
 
@@ -61,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Lib::jsonShop = Json::Value();
     Lib::jsonIship = Json::Value();
     Lib::jsonBig = Json::Value();
+    for (Json::Value* doc : {&Lib::jsonUser, &Lib::jsonFriend, &Lib::jsonRecommend,
+                             &Lib::jsonMSGFriend, &Lib::jsonFindfriend, &Lib::jsonMessage})
+        *doc = Json::Value();
     engine::AutoreleasePool::instance().drain();
     return 0;
 }

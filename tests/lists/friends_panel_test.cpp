@@ -237,6 +237,8 @@ TEST_F(FriendsPanelTest, FriendViewsFollowTheirTabsAndTheSearch) {
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.name);
         tapButton(t.tab);
+        // A second tap while the first request runs sends nothing more.
+        if (t.request) tapButton(t.tab);
         ASSERT_TRUE(settle());
         EXPECT_EQ(Lib::state, t.view);
         EXPECT_EQ(sent(),
