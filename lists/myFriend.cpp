@@ -46,6 +46,16 @@ struct ViewButton {
 
 enum class Title { None, FriendFrame, BagFrame, MailPicture };
 
+struct ListLayout {
+    float width, height;
+    float x, y; // bottom-left corner, from the background's bottom-left
+    int firstX, gapX, gapY;
+};
+
+constexpr ListLayout kWideList{414, 246, 19, 41, 0, 10, 3};
+constexpr ListLayout kMailList{244, 200, 5, 20, 15, 30, 40};
+constexpr ListLayout kHeadList{244, 172, 5, 20, 0, 10, 10};
+
 struct View {
     int view;
     const char* background;
@@ -54,120 +64,40 @@ struct View {
     bool searchBox;
     bool chooserText;
     Title title;
-    float listWidth, listHeight;
-    float listX, listY; // bottom-left corner, from the background's bottom-left
-    int firstX, gapX, gapY;
+    ListLayout list;
 };
 
 constexpr ViewButton kCloseWide{"ui-anniu7.png", myFriend::kTagClose, 412, -10};
 constexpr ViewButton kCloseNarrow{"ui-anniu7.png", myFriend::kTagClose, 236, -13};
 
-// The friend tabs light the tab of the view shown ("_0").
-constexpr ViewButton tab(const char* picture, int tag, float x) { return {picture, tag, x, 274}; }
+// The four friend views: the search box and the three tabs, whose "_0"
+// picture lights the tab of the view shown.
+constexpr View friendView(int view, const char* friends, const char* recommend,
+                          const char* requests) {
+    return {
+        view,
+        "back0.png",
+        {kCloseWide, {friends, 29, 147, 274}, {recommend, 30, 203, 274}, {requests, 32, 260, 274}},
+        4,
+        true,
+        false,
+        Title::FriendFrame,
+        kWideList};
+}
+
+// The views of the wide frame with its close button only.
+constexpr View closeOnlyView(int view, bool chooserText, Title title) {
+    return {view, "back0.png", {kCloseWide}, 1, false, chooserText, title, kWideList};
+}
 
 const View kViews[] = {
-    {myFriend::kViewFriends,
-     "back0.png",
-     {kCloseWide, tab("ui-anniu9_0.png", 29, 147), tab("ui-anniu11_1.png", 30, 203),
-      tab("ui-anniu10_1.png", 32, 260)},
-     4,
-     true,
-     false,
-     Title::FriendFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
-    {myFriend::kViewRecommend,
-     "back0.png",
-     {kCloseWide, tab("ui-anniu9_1.png", 29, 147), tab("ui-anniu11_0.png", 30, 203),
-      tab("ui-anniu10_1.png", 32, 260)},
-     4,
-     true,
-     false,
-     Title::FriendFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
-    {myFriend::kViewRequests,
-     "back0.png",
-     {kCloseWide, tab("ui-anniu9_1.png", 29, 147), tab("ui-anniu11_1.png", 30, 203),
-      tab("ui-anniu10_0.png", 32, 260)},
-     4,
-     true,
-     false,
-     Title::FriendFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
-    {myFriend::kViewSearch,
-     "back0.png",
-     {kCloseWide, tab("ui-anniu9_1.png", 29, 147), tab("ui-anniu11_1.png", 30, 203),
-      tab("ui-anniu10_1.png", 32, 260)},
-     4,
-     true,
-     false,
-     Title::FriendFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
-    {myFriend::kViewRouteFriend,
-     "back0.png",
-     {kCloseWide},
-     1,
-     false,
-     true,
-     Title::FriendFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
-    {myFriend::kViewRecipient,
-     "back0.png",
-     {kCloseWide},
-     1,
-     false,
-     true,
-     Title::FriendFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
-    {myFriend::kViewBag,
-     "back0.png",
-     {kCloseWide},
-     1,
-     false,
-     false,
-     Title::BagFrame,
-     414,
-     246,
-     19,
-     41,
-     0,
-     10,
-     3},
+    friendView(myFriend::kViewFriends, "ui-anniu9_0.png", "ui-anniu11_1.png", "ui-anniu10_1.png"),
+    friendView(myFriend::kViewRecommend, "ui-anniu9_1.png", "ui-anniu11_0.png", "ui-anniu10_1.png"),
+    friendView(myFriend::kViewRequests, "ui-anniu9_1.png", "ui-anniu11_1.png", "ui-anniu10_0.png"),
+    friendView(myFriend::kViewSearch, "ui-anniu9_1.png", "ui-anniu11_1.png", "ui-anniu10_1.png"),
+    closeOnlyView(myFriend::kViewRouteFriend, true, Title::FriendFrame),
+    closeOnlyView(myFriend::kViewRecipient, true, Title::FriendFrame),
+    closeOnlyView(myFriend::kViewBag, false, Title::BagFrame),
     {myFriend::kViewMailbox,
      "ui_tanchu0.png",
      {kCloseNarrow, {"ui-anniu24.png", 62, 97, 141}},
@@ -175,13 +105,7 @@ const View kViews[] = {
      false,
      false,
      Title::MailPicture,
-     244,
-     200,
-     5,
-     20,
-     15,
-     30,
-     40},
+     kMailList},
     {myFriend::kViewHeadChooser,
      "ui_tanchu0.png",
      {kCloseNarrow},
@@ -189,19 +113,12 @@ const View kViews[] = {
      false,
      false,
      Title::None,
-     244,
-     172,
-     5,
-     20,
-     0,
-     10,
-     10},
+     kHeadList},
 };
 
 // A view nobody opens (171, 172 or a stray number) shows the friends' frame
 // with its close button only, so it can always be left.
-const View kFallback{0,   "back0.png", {kCloseWide}, 1,  false, false, Title::FriendFrame,
-                     414, 246,         19,           41, 0,     10,    3};
+const View kFallback = closeOnlyView(0, false, Title::FriendFrame);
 
 const View& viewOf(int view) {
     for (const View& v : kViews)
@@ -339,10 +256,10 @@ void myFriend::buildList(engine::Node* back) {
     // Only its size and the head numbers are read here; each row reads its
     // own element.
     const Json::Value& rows = wexItem::arrayOfKind(Lib::state);
-    const engine::Size size(Lib::padXy(view.listWidth), Lib::padXy(view.listHeight));
+    const engine::Size size(Lib::padXy(view.list.width), Lib::padXy(view.list.height));
     auto* list = QvCxControl::QvCxList::create(30, engine::Color4B(100, 100, 250, 0), size);
-    const int gapX = Lib::padXy(view.gapX);
-    const int gapY = Lib::padXy(view.gapY);
+    const int gapX = Lib::padXy(view.list.gapX);
+    const int gapY = Lib::padXy(view.list.gapY);
     // Columns of two that scroll sideways: an even element opens a column,
     // an odd one goes below the row before it (by element, not by row).
     const float y0 = size.height / 2 - 10 + gapY / 2;
@@ -355,14 +272,14 @@ void myFriend::buildList(engine::Node* back) {
         auto* row = new wexItem();
         row->initWith(Lib::state, i, 0, 0);
         if (i % 2 == 0)
-            list->addChild2(row, Vec2(Lib::padXy(view.firstX), y0), 1, gapX, gapY);
+            list->addChild2(row, Vec2(Lib::padXy(view.list.firstX), y0), 1, gapX, gapY);
         else
             list->addChild2(row, Vec2(0, y0), 0, gapX, gapY);
     }
     rowCount = list->rowCount();
     if (Lib::state == kViewBag && rowCount == 0)
         addCentredText(back, text(kTextBagEmpty), 0, false);
-    list->setPosition(doubled(view.listX, view.listY));
+    list->setPosition(doubled(view.list.x, view.list.y));
     list->unregisterItemClickListener();
     list->registerItemClickListener(&friendItemListener, this);
     back->addChild(list, 0, kTagList);

@@ -58,7 +58,10 @@ void myFriend::headTapped(int index) {
     // The map's account panels show their own heads; otherwise the chooser
     // was opened over the title screen's registration form.
     if (Lib::subState == 148 || Lib::subState == 141) {
-        if (MyMap::instance && MyMap::instance->openPanel) MyMap::instance->openPanel->reHead();
+        if (MyMap::instance && MyMap::instance->openPanel)
+            MyMap::instance->openPanel->reHead();
+        else
+            Lib::friendJsonIndex = index; // no form to lower it: the number itself
     } else if (TestController::instance) {
         TestController::instance->reHead();
     }
