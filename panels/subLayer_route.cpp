@@ -245,8 +245,7 @@ void subLayer::buildRoute(const Vec2& centre) {
     // Without a partner there is no one to open the route to.
     Lib::isCanHx = routed || (proposal && d <= courierClass);
     int shownExp = Lib::jsonInt(courier, "exp");
-    static const Json::Value kNoShops;
-    const Json::Value& shops = Lib::jsonShop.isObject() ? Lib::jsonShop["shipshops"] : kNoShops;
+    const Json::Value& shops = Lib::jsonMember(Lib::jsonShop, "shipshops");
     for (int i = 0; i < Lib::jsonSize(shops); ++i) {
         const Json::Value& shop = row(shops, i);
         if (Lib::jsonInt(shop, "objId") != Lib::shipId) continue;
