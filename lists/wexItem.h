@@ -100,6 +100,9 @@ public:
 
 private:
     void buildHead();
+    // The friend card (166, 167, 168, 170, 173, 177) and the envelope (225).
+    void buildFriend(const Json::Value& record);
+    void buildMail(const Json::Value& record);
     // Own couriers (138, 183 to 187) and the shop's couriers (139).
     void buildCourier(const Json::Value& record);
     // Shop cards, one per tab kind; the bag shares the item card.

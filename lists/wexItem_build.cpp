@@ -115,6 +115,13 @@ void wexItem::initWith(int rowKind, int rowIndex, int offsetX, int offsetY) {
     case 186:
     case 187: buildCourier(record); break;
     case kKindHead: buildHead(); break;
+    case 166:
+    case 167:
+    case 168:
+    case 170:
+    case 173:
+    case 177: buildFriend(record); break;
+    case 225: buildMail(record); break;
     case 140: buildBuildingCard(record); break;
     case 165: buildGoldCard(record); break;
     case 198:

@@ -432,7 +432,7 @@ bool Loading::buildPath(std::string& path, int kind) {
         break;
     case 177:
         p.id(Lib::myUid);
-        p.text(Lib::txt_Name);
+        p.text(myFriend::searchText);
         break;
     case 178:
     case 180:
@@ -545,10 +545,13 @@ bool Loading::buildPath(std::string& path, int kind) {
         p.num(Lib::dGold);
         break;
     case 228:
-        if (!isServerIdList(Lib::readId)) p.fail();
+        // The marks stay until an answer confirms them (Loading::answerReadMarks);
+        // marks that can never be sent are dropped instead of blocking the rest.
+        if (!isServerIdList(Lib::readId)) {
+            Lib::readId.clear();
+            p.fail();
+        }
         p.add(Lib::readId);
-        // The read marks go out once.
-        Lib::readId = "";
         break;
     case 230: p.id(Lib::uid); break;
     case 234:

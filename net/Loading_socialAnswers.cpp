@@ -332,7 +332,19 @@ void Loading::answerDeleteMail(const std::string& answer) {
     notice(kTextMailDeleted);
 }
 
-void Loading::answerReadMarks(const std::string&) { endRequest(); }
+void Loading::answerReadMarks(const std::string&) {
+    endRequest();
+    // Whatever the server says, it has seen these; marks added while the
+    // request was out stand behind them and wait for the next report.
+    const std::string prefix = path_readed;
+    if (sentPath_.compare(0, prefix.size(), prefix) != 0) return;
+    const std::string carried = sentPath_.substr(prefix.size());
+    if (carried.empty() || Lib::readId.compare(0, carried.size(), carried) != 0) return;
+    if (Lib::readId.size() == carried.size())
+        Lib::readId.clear();
+    else if (Lib::readId[carried.size()] == ',')
+        Lib::readId.erase(0, carried.size() + 1);
+}
 
 void Loading::answerGiftRefresh(const std::string& answer) {
     endRequest();

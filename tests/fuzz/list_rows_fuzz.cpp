@@ -1,7 +1,7 @@
-// List rows on shop, courier, bag, paint, city-area, ranking and activity
-// documents as the server sends them: any
-// JSON builds every row kind for its first elements, and the final-price
-// rule takes any offer values, without a fault. Pictures come from the
+// List rows on shop, courier, bag, friend, mail, paint, city-area, ranking
+// and activity documents as the server sends them: any JSON builds every row
+// kind for its first elements, and the final-price rule takes any offer
+// values, without a fault. Pictures come from the
 // package directory named by COURIER_ASSET_DIR when it is set.
 #include "core/Lib.h"
 #include "engine/base/AutoreleasePool.h"
@@ -55,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {"scence", &Lib::jsonScence},       {"topIncome", &Lib::jsonTopIncome},
         {"topGold", &Lib::jsonTopGlod},     {"topSliver", &Lib::jsonTopSliver},
         {"topLv", &Lib::jsonTopLv},         {"topJiang", &Lib::jsonTopJiang},
-        {"activities", &Lib::jsonHuodong},
+        {"activities", &Lib::jsonHuodong},  {"user", &Lib::jsonUser},
+        {"friends", &Lib::jsonFriend},      {"recommend", &Lib::jsonRecommend},
+        {"requests", &Lib::jsonMSGFriend},  {"found", &Lib::jsonFindfriend},
+        {"mail", &Lib::jsonMessage},
     };
     for (const Document& d : documents) *d.doc = Lib::jsonMember(doc, d.key);
     Lib::myUid = Lib::jsonText(doc, "uid");
