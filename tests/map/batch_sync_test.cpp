@@ -144,7 +144,13 @@ TEST_F(BatchSync, EachCounterFiresFirstAndThenPeriodicallyOnItsFrame) {
              if (Lib::v_build.empty()) Lib::v_build.push_back(9);
          },
          101, 101},
-        {"player record", 150, [] { Lib::Sliver = Lib::SliverTemp + 1; }, 221, 221},
+        // Each upload answered before the next firing: one at a time.
+        {"player record", 150,
+         [] {
+             Lib::Sliver = Lib::SliverTemp + 1;
+             MyMap::clearUrls();
+         },
+         221, 221},
         {"user information", 230, [] {}, 10801, 10801},
         {"partner share", 151,
          [] {
@@ -406,7 +412,7 @@ TEST_F(BatchSync, FlushBeforeACityLoadQueuesEveryBatchInOrder) {
     map->loginSome();
     EXPECT_EQ(Lib::v_urlState, (std::vector<int>{159, 190, 164, 191, 150, 151}));
     EXPECT_EQ(Lib::v_urlType, std::vector<int>(6, 0));
-    EXPECT_EQ(Lib::v_urlShipIndex, std::vector<int>(6, -1));
+    EXPECT_EQ(Lib::v_urlShipId, std::vector<int>(6, -1));
     // Below step 19 the record stays home.
     MyMap::clearUrls();
     Lib::jxIndex = 18;

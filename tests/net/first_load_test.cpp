@@ -552,7 +552,7 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     ASSERT_TRUE(stepUntilSettled());
     EXPECT_EQ(server.targets(),
               (std::vector<std::string>{"/login/0/" + kNewId + "/0", "/ifriend/" + kNewId}));
-    EXPECT_TRUE(Lib::v_urlShipIndex.empty());
+    EXPECT_TRUE(Lib::v_urlShipId.empty());
     EXPECT_EQ(MyMap::instance, map) << "no new map scene";
     EXPECT_EQ(map->spr_map, picture);
     EXPECT_FALSE(Lib::isPause);
@@ -648,14 +648,23 @@ TEST_F(FirstLoad, AccountAnswersOnTheMap) {
          }},
         {"head picture refused", "/editheadimg/", 148, "no", [] { Lib::friendJsonIndex = 5; },
          [&](MyMap*) { EXPECT_EQ(Lib::HeadImg, "2"); }},
+        // The saved copies take what the upload carried, not what the player
+        // has by the time its answer comes.
         {"player record taken", "/upuser/", 150, nullptr,
          [] {
-             Lib::Sliver = 3000;
-             Lib::setGoldAmount(400);
+             Lib::to_jsonUser = testsupport::parseJson(
+                 R"({"exp": 130, "gold": 400, "lv": 4, "oil": 40, "sliver": 3000, "ustone": 3})");
+             Lib::Sliver = 3100;
+             Lib::setGoldAmount(390);
          },
          [](MyMap*) {
              EXPECT_EQ(Lib::SliverTemp, 3000);
-             EXPECT_EQ(Lib::GlodTemp, Lib::Glod);
+             EXPECT_EQ(Lib::decodeAmount(Lib::GlodTemp), 400);
+             EXPECT_EQ(Lib::ExpTemp, 130);
+             EXPECT_EQ(Lib::LvTemp, 4);
+             EXPECT_EQ(Lib::OilTemp, 40);
+             EXPECT_EQ(Lib::ustoneTemp, 3);
+             EXPECT_EQ(Lib::Sliver, 3100);
          }},
         {"player record refused", "/upuser/", 150, "no", [] { Lib::Sliver = 3000; },
          [](MyMap*) { EXPECT_EQ(Lib::SliverTemp, 2000); }},
