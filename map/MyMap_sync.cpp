@@ -56,8 +56,7 @@ bool fires(int& counter, int threshold, bool condition = true) {
 bool guideFinished() { return Lib::jxIndex >= Lib::jxMax - 1; }
 
 bool queued(int kind) {
-    return std::find(Lib::v_urlState.begin(), Lib::v_urlState.end(), kind) !=
-           Lib::v_urlState.end();
+    return std::find(Lib::v_urlState.begin(), Lib::v_urlState.end(), kind) != Lib::v_urlState.end();
 }
 
 // A firing without new entries still sends a batch whose rest is owed,

@@ -516,8 +516,8 @@ bool Loading::buildPath(std::string& path, int kind) {
     case 207:
     case 258:
     case 260:
-        if (!courierUpgrade(p, kind, kind == 207 && courierId >= 0 ? courierById(courierId)
-                                                                    : Lib::jsonIndex))
+        if (!courierUpgrade(
+                p, kind, kind == 207 && courierId >= 0 ? courierById(courierId) : Lib::jsonIndex))
             return false;
         if (kind == 258) engine::log("-----buman1--11--%s-", path.c_str());
         break;

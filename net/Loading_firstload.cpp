@@ -117,29 +117,29 @@ void replaceHeadPicture() {
 // What a chain writes: the login's ids, the values initUser takes and the
 // documents of the first step.
 std::string* const kChainTexts[] = {
-    &Lib::myUid,   &Lib::uid,         &Lib::friendId,  &Lib::isGuest, &Lib::isGusetTemp,
-    &Lib::uName,   &Lib::passWord,    &Lib::from_sns,  &Lib::HeadImg, &Lib::HeadImgTemp,
-    &Lib::myHeadImg, &Lib::Glod,      &Lib::GlodTemp,
+    &Lib::myUid,     &Lib::uid,      &Lib::friendId, &Lib::isGuest, &Lib::isGusetTemp,
+    &Lib::uName,     &Lib::passWord, &Lib::from_sns, &Lib::HeadImg, &Lib::HeadImgTemp,
+    &Lib::myHeadImg, &Lib::Glod,     &Lib::GlodTemp,
 };
+// clang-format off
 int* const kChainNumbers[] = {
-    &Lib::scenceId,    &Lib::Sliver,      &Lib::SliverTemp,  &Lib::Exp,          &Lib::ExpTemp,
-    &Lib::Lv,          &Lib::LvTemp,      &Lib::Oil,         &Lib::OilTemp,      &Lib::ustone,
-    &Lib::ustoneTemp,  &Lib::vip,         &Lib::Lv2,         &Lib::vip2,         &Lib::dockNum,
-    &Lib::shipNum,     &Lib::BuildExp[0], &Lib::BuildExp[1], &Lib::BuildExp[2],  &Lib::BuildExp[3],
+    &Lib::scenceId, &Lib::Sliver, &Lib::SliverTemp, &Lib::Exp, &Lib::ExpTemp, &Lib::Lv,
+    &Lib::LvTemp, &Lib::Oil, &Lib::OilTemp, &Lib::ustone, &Lib::ustoneTemp, &Lib::vip,
+    &Lib::Lv2, &Lib::vip2, &Lib::dockNum, &Lib::shipNum,
+    &Lib::BuildExp[0], &Lib::BuildExp[1], &Lib::BuildExp[2], &Lib::BuildExp[3],
     &Lib::BuildExpTemp[0], &Lib::BuildExpTemp[1], &Lib::BuildExpTemp[2], &Lib::BuildExpTemp[3],
 };
+// clang-format on
 bool* const kChainFlags[] = {&Lib::isFriend};
 Json::Value* const kChainDocuments[] = {
-    &Lib::jsonMapInfo, &Lib::jsonMap0Info,  &Lib::jsonUser,  &Lib::jsonDock,
-    &Lib::jsonScence,  &Lib::jsonBig,       &Lib::jsonFriend, &Lib::jsonappParam,
-    &Lib::jsonRoute,   &Lib::jsonIship,
+    &Lib::jsonMapInfo, &Lib::jsonMap0Info, &Lib::jsonUser,     &Lib::jsonDock,  &Lib::jsonScence,
+    &Lib::jsonBig,     &Lib::jsonFriend,   &Lib::jsonappParam, &Lib::jsonRoute, &Lib::jsonIship,
 };
 // What the callers set before they queue a city load.
 std::string* const kCallerTexts[] = {&Lib::friendId, &Lib::isGuest, &Lib::isGusetTemp};
 int* const kCallerNumbers[] = {&Lib::scenceId};
 
-template <typename T, std::size_t N>
-std::vector<T> saveAll(T* const (&places)[N]) {
+template <typename T, std::size_t N> std::vector<T> saveAll(T* const (&places)[N]) {
     std::vector<T> values;
     for (T* place : places) values.push_back(*place);
     return values;

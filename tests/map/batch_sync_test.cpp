@@ -330,6 +330,29 @@ TEST_F(BatchSync, PlayerRecordGoesOutOnlyWhenAValueDiffersFromItsSavedCopy) {
               "\"step\":0,\"ustone\":1}\n");
 }
 
+// One upload at a time: while one is queued or in flight the record it
+// carries stays as it is; the entry's drop by a city load or its failure
+// lets the next firing upload again.
+TEST_F(BatchSync, APlayerUploadQueuedHoldsBackTheNext) {
+    engine::RefPtr<MyMap> map(MyMap::create());
+    Lib::Sliver = 101;
+    map->loginSome();
+    ASSERT_EQ(queued(150), 1);
+    Lib::Sliver = 102;
+    map->loginSome();
+    EXPECT_EQ(queued(150), 1);
+    EXPECT_EQ(Lib::jsonInt(Lib::to_jsonUser, "sliver"), 101) << "the record queued is kept";
+    MyMap::clearUrls(); // dropped by a city load
+    map->loginSome();
+    EXPECT_EQ(queued(150), 1);
+    EXPECT_EQ(Lib::jsonInt(Lib::to_jsonUser, "sliver"), 102);
+    MyMap::popUrl(); // failed: the request cycle drops it
+    Lib::Sliver = 103;
+    map->loginSome();
+    EXPECT_EQ(queued(150), 1);
+    EXPECT_EQ(Lib::jsonInt(Lib::to_jsonUser, "sliver"), 103);
+}
+
 struct ShareCase {
     const char* name;
     std::string partner;
