@@ -205,6 +205,20 @@ protected:
         type(58, password);
         tapButton(50);
     }
+    // A new start whose first load (the login form's, else enter game's)
+    // gets the answer at the path, up to its end.
+    bool firstLoadAnswered(bool login, const char* path, const Script& answer) {
+        stage.teardown();
+        server.clearRequests();
+        server.clearScripts();
+        startTitle();
+        server.script(path, answer);
+        if (login)
+            loginForm(SampleCity::kName, SampleCity::kPassword);
+        else
+            enterGame();
+        return stepUntilSettled();
+    }
     // The registration of enter game, up to the built map.
     void reachMap() {
         enterGame();
@@ -411,16 +425,7 @@ TEST_F(FirstLoad, ANetworkFailureAtEachStepComesBackToTheTitleScreen) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        stage.teardown();
-        server.clearRequests();
-        server.clearScripts();
-        startTitle();
-        server.script(c.path, c.answer);
-        if (c.login)
-            loginForm(SampleCity::kName, SampleCity::kPassword);
-        else
-            enterGame();
-        ASSERT_TRUE(stepUntilSettled());
+        ASSERT_TRUE(firstLoadAnswered(c.login, c.path, c.answer));
         EXPECT_EQ(server.targets().size(), c.sent) << "nothing after the failed step";
         EXPECT_EQ(TestController::instance, title);
         EXPECT_EQ(MyMap::instance, nullptr);
@@ -457,16 +462,7 @@ TEST_F(FirstLoad, AFailedFirstLoadStartsAgainAtStepZero) {
     };
     for (const RetryCase& c : cases) {
         SCOPED_TRACE(c.name);
-        stage.teardown();
-        server.clearRequests();
-        server.clearScripts();
-        startTitle();
-        server.script(c.path, c.answer);
-        if (c.login)
-            loginForm(SampleCity::kName, SampleCity::kPassword);
-        else
-            enterGame();
-        ASSERT_TRUE(stepUntilSettled());
+        ASSERT_TRUE(firstLoadAnswered(c.login, c.path, c.answer));
         ASSERT_EQ(MyMap::instance, nullptr);
         EXPECT_TRUE(Lib::myUid.empty()) << "no account is logged in";
         if (Message* notice = dialogOn(title)) notice->removeFromParentAndCleanup(true);
