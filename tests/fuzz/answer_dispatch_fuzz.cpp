@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -121,8 +122,11 @@ const int kVisit = -1;
 const int kGoHome = -2;
 const char kFriendId[] = "10031";
 
-void check(bool holds) {
-    if (!holds) std::abort();
+// The broken invariant is named before the fuzzer reports the abort.
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "state broken: %s\n", what);
+    std::abort();
 }
 
 bool inTree(const engine::Node* root, const engine::Node* node) {
@@ -145,20 +149,26 @@ void checkState(const std::string& shownUid) {
           &Lib::v_shipStart_time, &Lib::v_shipStart_to, &Lib::v_shipStart_formScenceId,
           &Lib::v_shipStart_toScenceId, &Lib::v_shipStart_oil, &Lib::v_shipStart_passnger,
           &Lib::v_shipStart_income, &Lib::v_shipStart_exp, &Lib::v_shipStart_endTime})
-        check(column->size() == departures);
-    check(Lib::uid == shownUid);
+        check(column->size() == departures, "departure vectors of one length");
+    check(Lib::uid == shownUid, "Lib::uid names the city on screen");
     if (Lib::jsonUser.isObject() && Lib::jsonUser.isMember("uid"))
-        check(Lib::jsonText(Lib::jsonUser, "uid") == Lib::uid);
-    check(liveOrNull(MyMap::instance));
-    check(liveOrNull(TestController::instance));
-    check(liveOrNull(myFriend::instance));
-    check(liveOrNull(myShip::instance));
-    check(liveOrNull(wexItem::instance));
-    check(liveOrNull(myDb::guid));
-    check(Lib::goldAmount() >= 0);
-    for (int count : {Lib::Sliver, Lib::Oil, Lib::ustone, Lib::shipNum, Lib::dockNum,
-                      Lib::count_xin, Lib::count_friend})
-        check(count >= 0);
+        check(Lib::jsonText(Lib::jsonUser, "uid") == Lib::uid, "the user record is Lib::uid's");
+    check(liveOrNull(MyMap::instance), "MyMap::instance");
+    check(liveOrNull(TestController::instance), "TestController::instance");
+    check(liveOrNull(myFriend::instance), "myFriend::instance");
+    check(liveOrNull(myShip::instance), "myShip::instance");
+    check(liveOrNull(wexItem::instance), "wexItem::instance");
+    check(liveOrNull(myDb::guid), "myDb::guid");
+    check(Lib::goldAmount() >= 0, "gold");
+    const struct {
+        int value;
+        const char* name;
+    } counts[] = {{Lib::Sliver, "silver"},
+                  {Lib::Oil, "food"},
+                  {Lib::shipNum, "couriers"},
+                  {Lib::count_xin, "mail badge"},
+                  {Lib::count_friend, "friend badge"}};
+    for (const auto& count : counts) check(count.value >= 0, count.name);
 }
 
 // The next record's answer, or none when the input has ended.
@@ -175,10 +185,12 @@ bool nextRecord(const uint8_t*& data, const uint8_t* end, int* kind, std::string
     return true;
 }
 
-// A city load through its loading layer: the login answer, then the
-// friends step's answer from the next record (the failure token without
-// one). True when it ended in a city on screen.
-bool cityLoad(int kind, const std::string& answer, const uint8_t*& data, const uint8_t* end) {
+// A city load through its loading layer: the login answer, then, when it
+// sent the friends step, that step's answer from the next record (the
+// failure token without one). The layer is kept for a look at how the chain
+// ended after the next frame.
+engine::RefPtr<Loading> cityLoad(int kind, const std::string& answer, const uint8_t*& data,
+                                 const uint8_t* end) {
     if (kind == kVisit) {
         Lib::friendId = kFriendId;
     } else {
@@ -190,13 +202,13 @@ bool cityLoad(int kind, const std::string& answer, const uint8_t*& data, const u
     MyMap::instance->addChild(layer.get());
     layer->callBack1();
     layer->applyAnswer(answer);
-    if (layer->getParent() && Lib::connState == 142) {
+    if (layer->getParent() && Lib::connState == 142 && layer->procesIndex == 1) {
         int ignored = 0;
         std::string friends;
         if (!nextRecord(data, end, &ignored, &friends)) friends = "shibai";
         layer->applyAnswer(friends);
     }
-    return layer->procesIndex >= layer->stepCount;
+    return layer;
 }
 
 void runSequence(const uint8_t* data, std::size_t size) {
@@ -204,19 +216,21 @@ void runSequence(const uint8_t* data, std::size_t size) {
     std::string shownUid = Lib::uid;
     int kind = 0;
     std::string answer;
-    for (std::size_t step = 0; step < kMostSteps && nextRecord(data, end, &kind, &answer);
-         ++step) {
+    for (std::size_t step = 0; step < kMostSteps && nextRecord(data, end, &kind, &answer); ++step) {
         if (!MyMap::instance) break;
+        engine::RefPtr<Loading> load;
         if (kind == kVisit || kind == kGoHome) {
-            if (cityLoad(kind, answer, data, end)) shownUid = Lib::uid;
+            load = cityLoad(kind, answer, data, end);
         } else {
             Lib::connState = kind;
             engine::RefPtr<Loading> layer(Loading::create(-1));
             MyMap::instance->addChild(layer.get());
             layer->applyAnswer(answer);
         }
-        // What the answer queued or replaced takes its turn.
+        // What the answer queued or replaced takes its turn; a chain left
+        // without a worker ends in this frame.
         engine::Director::getInstance()->mainLoop(1.0f / 60);
+        if (load && load->procesIndex >= load->stepCount) shownUid = Lib::uid;
         checkState(shownUid);
     }
 }

@@ -337,12 +337,17 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              EXPECT_EQ(t.idle->shipExpSent, 0);
              EXPECT_EQ(courierState(501), 1);
              EXPECT_EQ(courierState(502), 0);
+             EXPECT_EQ(Lib::shipNum, 1) << "no idle courier took the route";
          }},
+        {"open_route_of_a_busy_courier", 160, "/createroute/", 1,
+         R"({"id": 703, "shipId": 1, "sid": 501, "u_to": 10031, "lv": 1})", 200,
+         [](AnswerTest&) { Lib::dockId = 302; }, [](AnswerTest&) { EXPECT_EQ(Lib::shipNum, 1); }},
         {"open_route_malformed_is_taken_as_a_route", 160, "/createroute/", 1, "route?", 200,
          [](AnswerTest&) { Lib::HeadImgTemp = "3"; },
          [](AnswerTest& t) {
              EXPECT_EQ(Lib::jsonSize(Lib::jsonRoute), 2);
              EXPECT_EQ(static_cast<MapAnswers&>(t).lastNotice(), "开启路线成功！");
+             EXPECT_EQ(Lib::shipNum, 1);
          }},
         {"open_route_no_reloads", 160, "/createroute/", 1, "no", 200,
          [](AnswerTest&) {
