@@ -93,7 +93,7 @@ int Lib::topIndex = 0;
 std::vector<std::string> Lib::v_url;
 std::vector<int> Lib::v_urlState;
 std::vector<int> Lib::v_urlType;
-std::vector<int> Lib::v_urlShipIndex;
+std::vector<int> Lib::v_urlShipId;
 std::vector<int> Lib::v_urlShipExp;
 int Lib::connState = 0;
 std::atomic<bool> Lib::isThreadRunning{false};

@@ -314,7 +314,7 @@ void myShip::giveExperienceItem(int entry) {
     const int before = Lib::jsonInt(courier, "exp_ship");
     Lib::expGongshi(Lib::jsonInt(courier, "lv"));
     courier["exp_ship"] = Lib::exp_MaxShip;
-    MyMap::addUrl(path_usestuff, 221, 1, entry, before);
+    MyMap::addUrl(path_usestuff, 221, 1, Lib::jsonInt(courier, "id"), before);
 }
 
 // --- Dialog answers ---

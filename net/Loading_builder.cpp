@@ -124,6 +124,18 @@ const Json::Value* courierAt(int index) {
     return &Lib::jsonElement(Lib::jsonIship, index);
 }
 
+} // namespace
+
+int Loading::courierById(int id) {
+    for (int i = 0; i < Lib::jsonSize(Lib::jsonIship); ++i) {
+        const Json::Value& courier = Lib::jsonElement(Lib::jsonIship, i);
+        if (courier.isObject() && Lib::jsonInt(courier, "id") == id) return i;
+    }
+    return -1;
+}
+
+namespace {
+
 MySprite* selectedObject() { return MyMap::instance ? MyMap::instance->selItem : nullptr; }
 
 // The user chosen in the open friends panel, or none.
@@ -395,6 +407,7 @@ bool Loading::buildPath(std::string& path, int kind) {
     case 150:
         p.id(Lib::myUid);
         p.json(Lib::to_jsonUser);
+        sentUser_ = Lib::to_jsonUser;
         break;
     case 154:
         p.id(Lib::myUid);
@@ -506,7 +519,8 @@ bool Loading::buildPath(std::string& path, int kind) {
     case 258:
     case 260:
         if (!courierUpgrade(p, kind,
-                            kind == 207 && courierIndex >= 0 ? courierIndex : Lib::jsonIndex))
+                            kind == 207 && courierId >= 0 ? Loading::courierById(courierId)
+                                                          : Lib::jsonIndex))
             return false;
         if (kind == 258) engine::log("-----buman1--11--%s-", path.c_str());
         break;

@@ -350,8 +350,8 @@ void Loading::answerUnlockArea(const std::string& answer) {
 }
 
 void Loading::restoreItemCourier() {
-    if (courierIndex < 0) return;
-    if (Json::Value* courier = answers::objectAt(Lib::jsonIship, courierIndex))
+    if (courierId < 0) return;
+    if (Json::Value* courier = answers::objectAt(Lib::jsonIship, courierById(courierId)))
         (*courier)["exp_ship"] = courierExp;
 }
 

@@ -270,7 +270,9 @@ void Loading::answerMailPoll(const std::string& answer) {
     endRequest();
     Json::Value poll = answers::parse(answer);
     // Without its time the next poll would fetch every mail again.
-    if (!poll.isObject() || !poll.isMember("times")) return;
+    if (!poll.isObject()) return;
+    const Json::Value& times = Lib::jsonMember(poll, "times");
+    if (!times.isString() && !times.isNumeric()) return;
     Lib::messageTimes = Lib::jsonText(poll, "times");
     int asked = 0;
     int gifts = 0;

@@ -216,7 +216,7 @@ TEST_F(CourierListTest, ExperienceItemFillsTheCourierAndQueuesTheItemWithTheOldV
     EXPECT_EQ(Lib::jsonInt(Lib::jsonIship[3], "exp_ship"), 300);
     EXPECT_EQ(queued(), "/usestuff/");
     EXPECT_EQ(queuedKind(), 221);
-    EXPECT_EQ(Lib::v_urlShipIndex.back(), 3);
+    EXPECT_EQ(Lib::v_urlShipId.back(), Lib::jsonInt(Lib::jsonIship[3], "id"));
     EXPECT_EQ(Lib::v_urlShipExp.back(), 12) << "what a refusal puts back";
     MyMap::clearUrls();
     map->removeUntouch();

@@ -610,7 +610,7 @@ TEST_F(CourierAnswers, RefusedExperienceItemPutsTheCourierExperienceBack) {
         script.body = c.body;
         script.once = true;
         server.script("/usestuff/", script);
-        MyMap::addUrl("/usestuff/", 221, 1, 1, 7);
+        MyMap::addUrl("/usestuff/", 221, 1, 502, 7);
         ASSERT_TRUE(
             stage.stepUntil([] { return Lib::v_url.empty() || Lib::v_urlState.front() != 221; }));
         EXPECT_EQ(Lib::jsonInt(courier(502), "exp_ship"), c.expShip);
