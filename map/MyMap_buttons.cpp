@@ -125,6 +125,7 @@ void MyMap::routeButton(int tag) {
     switch (tag) {
     case kClose: closeAndForget(); break;
     case 0: openChooser(ShipTu::kModeDockPaints); break;
+    case 2: openChooser(ShipTu::kModeCourierPaints); break;
     case 7: openRoute(); break;
     case 6: openFriends(170); break;
     case 5: openCouriers(183); break;
@@ -167,6 +168,7 @@ void MyMap::mapButton(int tag) {
         if (selItem) Lib::addMessage(text(94), this, DIALOG_SELL);
         break;
     case 242: addUrl(path_dailytop, 233, kBlocking); break;
+    case 243: addUrl(path_iactivitylist, 243, kBlocking); break;
     case 250:
         selItem = nullptr;
         addSubLayer(PANEL_SOUND);

@@ -90,12 +90,7 @@ protected:
         bare = touchRegistrationLines();
     }
 
-    static void clearQueue() {
-        Lib::v_url.clear();
-        Lib::v_urlState.clear();
-        Lib::v_urlType.clear();
-        Lib::v_urlShipIndex.clear();
-    }
+    static void clearQueue() { MyMap::clearUrls(); }
 
     // Design point of a window point on the map picture as the build places it.
     static int designX(float windowX) { return static_cast<int>((windowX + 200) / 2); }
