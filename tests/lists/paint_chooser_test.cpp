@@ -66,11 +66,6 @@ protected:
     void openRoutePanel() {
         map->selItem = route;
         map->addSubLayer(128);
-        // Built here until the map builds its panels itself.
-        if (!button(map->openPanel, kClose)) {
-            const engine::Size win = Lib::getWinSize();
-            map->openPanel->initLayer(engine::Vec2(win.width / 2, win.height / 2), 128, map, route);
-        }
         stage.stepFrames(30);
         belowChooser = testsupport::touchRegistrationLines();
     }
