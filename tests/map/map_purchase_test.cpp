@@ -10,6 +10,8 @@
 #include "lists/wexItem.h"
 #include "panels/subLayer.h"
 #include "tests/map/MapPlayStage.h"
+#include "tests/support/PngBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -50,6 +52,11 @@ TEST_F(MapPurchase, BuildingWaitingForItsPlotGoesOnTheTappedPlot) {
     });
     MySprite* plot = object(57);
     ASSERT_NE(plot, nullptr);
+    // Building 5's picture, 120 x 90, among the downloaded pictures.
+    testsupport::TempDir downloads;
+    downloads.write("build5.png",
+                    testsupport::pngBytes(120, 90, 3, std::vector<unsigned char>(120 * 90 * 3)));
+    engine::FileUtils::getInstance()->setWritablePath(downloads.path());
     chooseBuilding();
     map->isBuyBuild = true;
     map->addJiantou();
@@ -80,8 +87,15 @@ TEST_F(MapPurchase, BuildingWaitingForItsPlotGoesOnTheTappedPlot) {
     for (engine::Node* child : map->getChildren())
         if (child->numberOfRunningActions() > 0 && child->getTag() == 0) flying = true;
     EXPECT_TRUE(flying) << "the reward flight";
+    EXPECT_NE(plot->getChildByTag(MySprite::kTagBuildExpReward), nullptr) << "build-degree figure";
+    EXPECT_EQ(plot->buildw, 120) << "the size of build5's picture";
+    EXPECT_EQ(plot->buildH, 90);
+    const Vec2 offset = MyMap::objInfo(4, 5);
+    EXPECT_FLOAT_EQ(plot->buildAnchor.x, Lib::padXy(offset.x) / 120);
+    EXPECT_FLOAT_EQ(plot->buildAnchor.y, (90 - Lib::padXy(offset.y)) / 90);
     picture("bought_building");
     clearQueue();
+    engine::FileUtils::getInstance()->setWritablePath("");
 }
 
 // A building paid in the shop goes at once only on a free plot; with a
