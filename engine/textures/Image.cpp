@@ -1,12 +1,14 @@
-// PNG decoding with libpng's row reader: the pixel buffer grows with the rows
-// actually decoded, so a header that claims more than its file holds costs no
-// more memory than the rows that file really has.
+// PNG decoding with libpng's row reader. The pixel buffer is reserved once,
+// for no more rows than the file's bytes can inflate to, and grows with the
+// rows actually decoded: a header that claims more than its file holds costs
+// no more memory than that file could really have.
 #include "engine/textures/Image.h"
 
 #include "engine/platform/FileUtils.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <utility>
@@ -28,6 +30,31 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
     source->offset += count;
 }
 
+// Deflate never inflates a byte to more than this many.
+constexpr std::size_t kMaxInflation = 1032;
+
+// (c * a + 127) / 255 for every colour and alpha byte.
+struct PremultiplyTable {
+    unsigned char product[256][256];
+    PremultiplyTable() {
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c)
+                product[a][c] = static_cast<unsigned char>((c * a + 127) / 255);
+    }
+};
+
+void premultiply(std::vector<unsigned char>& pixels) {
+    static const PremultiplyTable table;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 255) continue;
+        const unsigned char* row = table.product[a];
+        pixels[i] = row[pixels[i]];
+        pixels[i + 1] = row[pixels[i + 1]];
+        pixels[i + 2] = row[pixels[i + 2]];
+    }
+}
+
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
@@ -40,7 +67,7 @@ struct Decoded {
 
 // libpng leaves through longjmp on any error: nothing in this frame needs a
 // destructor, and everything it fills lives in the caller's objects.
-bool decodeRows(png_structp png, png_infop info, Decoded& out) {
+bool decodeRows(png_structp png, png_infop info, std::size_t fileBytes, Decoded& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -60,6 +87,8 @@ bool decodeRows(png_structp png, png_infop info, Decoded& out) {
     png_read_update_info(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != static_cast<std::size_t>(width) * (out.alpha ? 4 : 3)) return false;
+    const std::size_t claimed = rowBytes * height;
+    out.pixels.reserve(std::min(claimed, fileBytes * kMaxInflation + rowBytes));
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
             // The first pass visits every row once: each is made as it is reached.
@@ -104,18 +133,12 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     Decoded decoded;
     // The end of the file (after the last row) is not read: a picture whose
     // rows are all there is whole.
-    const bool ok = decodeRows(png, info, decoded);
+    const bool ok = decodeRows(png, info, length, decoded);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) return false;
 
     std::vector<unsigned char>& pixels = decoded.pixels;
-    if (decoded.alpha) {
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-            unsigned a = pixels[i + 3];
-            for (std::size_t k = 0; k < 3; ++k)
-                pixels[i + k] = static_cast<unsigned char>((pixels[i + k] * a + 127) / 255);
-        }
-    }
+    if (decoded.alpha) premultiply(pixels);
     width_ = decoded.width;
     height_ = decoded.height;
     format_ = decoded.alpha ? Format::RGBA8 : Format::RGB8;

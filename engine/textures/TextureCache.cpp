@@ -16,7 +16,10 @@ TextureCache* TextureCache::getInstance() {
     return cache;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+    removeDecodedPictures();
+}
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -27,8 +30,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     // relative package directory twice.
     std::optional<std::vector<unsigned char>> bytes = FileUtils::getInstance()->getFileData(full);
     if (!bytes) return nullptr;
-    Image* image = Image::create();
-    if (!image->initWithImageData(bytes->data(), bytes->size())) return nullptr;
+    Image* image = decode(full, std::move(*bytes));
+    if (!image) return nullptr;
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
     texture->retain();
@@ -39,6 +42,41 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 Texture2D* TextureCache::textureForKey(const std::string& path) const {
     auto it = textures_.find(FileUtils::getInstance()->fullPathForFilename(path));
     return it == textures_.end() ? nullptr : it->second;
+}
+
+Image* TextureCache::decode(const std::string& path, std::vector<unsigned char> file) {
+    for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
+        if (it->path != path) continue;
+        if (it->file == file) {
+            decoded_.splice(decoded_.begin(), decoded_, it);
+            return it->image;
+        }
+        // The file changed since: its old pixels are of no use.
+        decodedBytes_ -= it->image->getData().size() + it->file.size();
+        it->image->release();
+        decoded_.erase(it);
+        break;
+    }
+    Image* image = Image::create();
+    if (!image->initWithImageData(file.data(), file.size())) return nullptr;
+    const std::size_t bytes = image->getData().size() + file.size();
+    if (bytes > kDecodedBudget) return image;
+    image->retain();
+    decoded_.push_front({path, std::move(file), image});
+    decodedBytes_ += bytes;
+    while (decodedBytes_ > kDecodedBudget) {
+        Decoded& oldest = decoded_.back();
+        decodedBytes_ -= oldest.image->getData().size() + oldest.file.size();
+        oldest.image->release();
+        decoded_.pop_back();
+    }
+    return image;
+}
+
+void TextureCache::removeDecodedPictures() {
+    for (Decoded& d : decoded_) d.image->release();
+    decoded_.clear();
+    decodedBytes_ = 0;
 }
 
 void TextureCache::removeUnusedTextures() {

@@ -1,12 +1,19 @@
 // Textures loaded from picture files, kept by full path so that every sprite
-// of one picture shares one texture.
+// of one picture shares one texture. Below the textures, the decoded pixels
+// of the pictures read last stay (within a budget) after the textures are
+// dropped, so a picture loaded again is not decoded again while its file's
+// bytes are the same.
 #pragma once
 
+#include <cstddef>
+#include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
+class Image;
 class Texture2D;
 
 class TextureCache {
@@ -28,8 +35,27 @@ public:
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
 
+    // Decoded pixels kept below the textures: at most this many bytes, the
+    // least recently used picture going first.
+    static constexpr std::size_t kDecodedBudget = 64u << 20;
+    std::size_t decodedBytes() const { return decodedBytes_; }
+    std::size_t decodedCount() const { return decoded_.size(); }
+    void removeDecodedPictures();
+
 private:
+    struct Decoded {
+        std::string path;
+        std::vector<unsigned char> file; // the bytes it was decoded from
+        Image* image;
+    };
+
+    // The picture of those file bytes, decoded now or kept from before; null
+    // when they are not a picture.
+    Image* decode(const std::string& path, std::vector<unsigned char> file);
+
     std::map<std::string, Texture2D*> textures_;
+    std::list<Decoded> decoded_; // most recently used first
+    std::size_t decodedBytes_ = 0;
 };
 
 } // namespace engine
