@@ -130,6 +130,11 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     }
     Source source{data, length, 0};
     png_set_read_fn(png, &source, readFromMemory);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked, and it covers the compressed bytes
+    // the checksum of the inflated ones would guard; the rows are the same.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     Decoded decoded;
     // The end of the file (after the last row) is not read: a picture whose
     // rows are all there is whole.
