@@ -8,9 +8,11 @@
 //
 //   first_load_bench [--scales=1,4,16] [--repetitions=5]
 //
-// Under callgrind (--collect-atstart=no) only the map builds are counted,
-// each scale's between its own start and dump, so instructions per object
-// read straight from the dumps.
+// Under callgrind (--collect-atstart=no) only the frames of the later loads up
+// to the built map are counted, one dump a scale ("xN"): MyMap::initMap's
+// inclusive cost, less the lines of its exchange sort, over the map records
+// of the scale's loads gives the build's instructions per object with every
+// picture already decoded.
 #include "core/Lib.h"
 #include "core/TestController.h"
 #include "engine/base/Random.h"
@@ -128,7 +130,7 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-Load runChain() {
+Load runChain(bool counted) {
     Load load;
     resetGame();
     testsupport::Stage stage;
@@ -146,11 +148,12 @@ Load runChain() {
     while (Clock::now() < deadline) {
         const bool answered = !Lib::jsonUser.isNull();
         const bool built = MyMap::instance && !MyMap::instance->isNotBuilt;
-        if (!built) CALLGRIND_TOGGLE_COLLECT;
+        const bool count = counted && !built;
+        if (count) CALLGRIND_TOGGLE_COLLECT;
         const Clock::time_point start = Clock::now();
         stage.stepFrames(1);
         const double took = millisecondsSince(start);
-        if (!built) CALLGRIND_TOGGLE_COLLECT;
+        if (count) CALLGRIND_TOGGLE_COLLECT;
         load.longest = std::max(load.longest, took);
         if (!answered && !Lib::jsonUser.isNull()) load.answer = took;
         if (!built && MyMap::instance && !MyMap::instance->isNotBuilt) load.build = took;
@@ -241,8 +244,8 @@ int main(int argc, char** argv) {
             // As a new process: no picture decoded yet.
             engine::TextureCache::getInstance()->removeAllTextures();
             engine::TextureCache::getInstance()->removeDecodedPictures();
-            const Load a = runChain();
-            const Load b = runChain();
+            const Load a = runChain(false);
+            const Load b = runChain(true);
             if (!a.done || !b.done) {
                 std::fprintf(stderr, "x%d: the chain did not reach the map\n", scale);
                 return 1;
