@@ -4,7 +4,8 @@
 // frame that builds the map, as a median (and minimum) of repeated runs and
 // as a ratio to JsonCpp's parse of the same answers in the same run. A first
 // load runs with no picture decoded yet, as in a new process; the later load
-// right after it finds what the process kept.
+// right after it finds what the process kept. Frames are paced at 60 a
+// second, as on the phone.
 //
 //   first_load_bench [--scales=1,4,16] [--repetitions=5]
 //
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,6 +156,9 @@ Load runChain(bool counted) {
         stage.stepFrames(1);
         const double took = millisecondsSince(start);
         if (count) CALLGRIND_TOGGLE_COLLECT;
+        // Frames come at 60 a second, as on the phone: what a frame leaves of
+        // its 60th is the worker's and the network's time.
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
         load.longest = std::max(load.longest, took);
         if (!answered && !Lib::jsonUser.isNull()) load.answer = took;
         if (!built && MyMap::instance && !MyMap::instance->isNotBuilt) load.build = took;

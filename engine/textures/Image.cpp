@@ -58,16 +58,9 @@ void premultiply(std::vector<unsigned char>& pixels) {
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    bool alpha = false;
-    std::vector<unsigned char> pixels;
-};
-
 // libpng leaves through longjmp on any error: nothing in this frame needs a
 // destructor, and everything it fills lives in the caller's objects.
-bool decodeRows(png_structp png, png_infop info, std::size_t fileBytes, Decoded& out) {
+bool decodeRows(png_structp png, png_infop info, std::size_t fileBytes, Image::Pixels& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -88,12 +81,12 @@ bool decodeRows(png_structp png, png_infop info, std::size_t fileBytes, Decoded&
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != static_cast<std::size_t>(width) * (out.alpha ? 4 : 3)) return false;
     const std::size_t claimed = rowBytes * height;
-    out.pixels.reserve(std::min(claimed, fileBytes * kMaxInflation + rowBytes));
+    out.data.reserve(std::min(claimed, fileBytes * kMaxInflation + rowBytes));
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
             // The first pass visits every row once: each is made as it is reached.
-            if (pass == 0) out.pixels.resize((static_cast<std::size_t>(y) + 1) * rowBytes);
-            png_read_row(png, out.pixels.data() + y * rowBytes, nullptr);
+            if (pass == 0) out.data.resize((static_cast<std::size_t>(y) + 1) * rowBytes);
+            png_read_row(png, out.data.data() + y * rowBytes, nullptr);
         }
     }
     out.width = static_cast<int>(width);
@@ -117,7 +110,8 @@ bool Image::initWithImageFile(const std::string& path) {
     return initWithImageData(bytes->data(), bytes->size());
 }
 
-bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
+bool Image::decode(const unsigned char* data, std::size_t length, Pixels& out) {
+    out = Pixels();
     if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
 
     png_structp png =
@@ -135,20 +129,33 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     // the checksum of the inflated ones would guard; the rows are the same.
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
-    Decoded decoded;
     // The end of the file (after the last row) is not read: a picture whose
     // rows are all there is whole.
-    const bool ok = decodeRows(png, info, length, decoded);
+    const bool ok = decodeRows(png, info, length, out);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) return false;
+    if (!ok) {
+        out = Pixels();
+        return false;
+    }
+    if (out.alpha) premultiply(out.data);
+    return true;
+}
 
-    std::vector<unsigned char>& pixels = decoded.pixels;
-    if (decoded.alpha) premultiply(pixels);
-    width_ = decoded.width;
-    height_ = decoded.height;
-    format_ = decoded.alpha ? Format::RGBA8 : Format::RGB8;
-    premultipliedAlpha_ = decoded.alpha;
-    data_ = std::move(pixels);
+bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
+    Pixels pixels;
+    return decode(data, length, pixels) && initWithPixels(std::move(pixels));
+}
+
+bool Image::initWithPixels(Pixels pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.data.size() != static_cast<std::size_t>(pixels.width) *
+                                  static_cast<std::size_t>(pixels.height) * (pixels.alpha ? 4 : 3))
+        return false;
+    width_ = pixels.width;
+    height_ = pixels.height;
+    format_ = pixels.alpha ? Format::RGBA8 : Format::RGB8;
+    premultipliedAlpha_ = pixels.alpha;
+    data_ = std::move(pixels.data);
     return true;
 }
 

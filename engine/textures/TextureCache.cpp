@@ -5,6 +5,9 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -45,6 +48,7 @@ Texture2D* TextureCache::textureForKey(const std::string& path) const {
 }
 
 Image* TextureCache::decode(const std::string& path, std::vector<unsigned char> file) {
+    takePrefetched();
     for (auto it = decoded_.begin(); it != decoded_.end(); ++it) {
         if (it->path != path) continue;
         if (it->file == file) {
@@ -59,8 +63,13 @@ Image* TextureCache::decode(const std::string& path, std::vector<unsigned char> 
     }
     Image* image = Image::create();
     if (!image->initWithImageData(file.data(), file.size())) return nullptr;
+    keep(path, std::move(file), image);
+    return image;
+}
+
+void TextureCache::keep(const std::string& path, std::vector<unsigned char> file, Image* image) {
     const std::size_t bytes = image->getData().size() + file.size();
-    if (bytes > kDecodedBudget) return image;
+    if (bytes > kDecodedBudget) return;
     image->retain();
     decoded_.push_front({path, std::move(file), image});
     decodedBytes_ += bytes;
@@ -70,10 +79,43 @@ Image* TextureCache::decode(const std::string& path, std::vector<unsigned char> 
         oldest.image->release();
         decoded_.pop_back();
     }
-    return image;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+    takePrefetched();
+    std::vector<Prefetched> wanted;
+    for (const std::string& path : paths) {
+        const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+        const bool known = std::any_of(decoded_.begin(), decoded_.end(),
+                                       [&](const Decoded& d) { return d.path == full; });
+        if (!known && FileUtils::getInstance()->isFileExist(full)) wanted.push_back({full, {}});
+    }
+    if (wanted.empty()) return;
+    prefetched_ = std::move(wanted);
+    // Plain file reads and libpng only: nothing of the engine's objects.
+    worker_ = std::thread([this] {
+        for (Prefetched& p : prefetched_) {
+            std::ifstream in(p.path, std::ios::binary);
+            p.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            p.decoded = in.is_open() && Image::decode(p.file.data(), p.file.size(), p.pixels);
+        }
+    });
+}
+
+void TextureCache::takePrefetched() {
+    if (!worker_.joinable()) return;
+    worker_.join();
+    std::vector<Prefetched> done;
+    done.swap(prefetched_);
+    for (Prefetched& p : done) {
+        if (!p.decoded) continue;
+        Image* image = Image::create();
+        if (image->initWithPixels(std::move(p.pixels))) keep(p.path, std::move(p.file), image);
+    }
 }
 
 void TextureCache::removeDecodedPictures() {
+    takePrefetched();
     for (Decoded& d : decoded_) d.image->release();
     decoded_.clear();
     decodedBytes_ = 0;

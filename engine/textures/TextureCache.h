@@ -2,18 +2,21 @@
 // of one picture shares one texture. Below the textures, the decoded pixels
 // of the pictures read last stay (within a budget) after the textures are
 // dropped, so a picture loaded again is not decoded again while its file's
-// bytes are the same.
+// bytes are the same. Pictures about to be needed can be decoded beforehand
+// on a worker thread, while the game waits for the network.
 #pragma once
+
+#include "engine/textures/Image.h"
 
 #include <cstddef>
 #include <list>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
-class Image;
 class Texture2D;
 
 class TextureCache {
@@ -41,6 +44,11 @@ public:
     std::size_t decodedBytes() const { return decodedBytes_; }
     std::size_t decodedCount() const { return decoded_.size(); }
     void removeDecodedPictures();
+    // Reads and decodes the pictures on a worker thread; their pixels join
+    // the decoded ones when a texture next asks for any picture (waiting for
+    // the worker if it is not done). Pictures already decoded are skipped;
+    // while a worker runs, a new request waits for it first.
+    void prefetch(const std::vector<std::string>& paths);
 
 private:
     struct Decoded {
@@ -53,7 +61,21 @@ private:
     // when they are not a picture.
     Image* decode(const std::string& path, std::vector<unsigned char> file);
 
+    struct Prefetched {
+        std::string path; // full
+        std::vector<unsigned char> file;
+        bool decoded = false;
+        Image::Pixels pixels;
+    };
+    // Waits for the worker and keeps what it decoded.
+    void takePrefetched();
+    // Keeps the image as decoded from the file, within the budget.
+    void keep(const std::string& path, std::vector<unsigned char> file, Image* image);
+
     std::map<std::string, Texture2D*> textures_;
+    // The worker's alone until it is joined.
+    std::thread worker_;
+    std::vector<Prefetched> prefetched_;
     std::list<Decoded> decoded_; // most recently used first
     std::size_t decodedBytes_ = 0;
 };

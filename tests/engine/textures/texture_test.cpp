@@ -199,3 +199,32 @@ TEST_F(TextureTest, DecodedPixelsOutliveThePurgeWithinTheirBudget) {
     cache()->removeDecodedPictures();
     EXPECT_EQ(cache()->decodedBytes(), 0u);
 }
+
+// Pictures decoded ahead on the worker come out as a load on the spot would
+// have them; a file that changed since, or is missing, changes nothing.
+TEST_F(TextureTest, PrefetchedPicturesMatchPicturesDecodedOnTheSpot) {
+    cache()->removeDecodedPictures();
+    testsupport::TempDir dir;
+    const std::string first =
+        dir.write("first.png", testsupport::pngBytes(2, 1, 4, {200, 100, 50, 128, 9, 9, 9, 255}));
+    const std::string second = dir.write("second.png", testsupport::pngBytes(1, 1, 3, {1, 2, 3}));
+    cache()->prefetch({first, second, dir.path() + "/missing.png"});
+    dir.write("second.png", testsupport::pngBytes(1, 1, 3, {4, 5, 6}));
+
+    Texture2D* a = cache()->addImage(first);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getData(), (std::vector<unsigned char>{100, 50, 25, 128, 9, 9, 9, 255}));
+    EXPECT_TRUE(a->hasPremultipliedAlpha());
+    Texture2D* b = cache()->addImage(second);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getData(), (std::vector<unsigned char>{4, 5, 6}));
+    EXPECT_EQ(cache()->decodedCount(), 2u);
+
+    // Already decoded: nothing to do, and a purge keeps them.
+    cache()->prefetch({first});
+    cache()->removeAllTextures();
+    ASSERT_NE(cache()->addImage(first), nullptr);
+    EXPECT_EQ(cache()->decodedCount(), 2u);
+    cache()->removeAllTextures();
+    cache()->removeDecodedPictures();
+}
