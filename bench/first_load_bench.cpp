@@ -29,6 +29,7 @@
 #include "panels/subLayer.h"
 #include "tests/server/SampleCity.h"
 #include "tests/server/ScriptedServer.h"
+#include "tests/support/FreshGame.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 
@@ -102,25 +103,6 @@ testserver::ScriptedServer& server() {
     return instance;
 }
 
-// A fresh start of the game: nothing of the last load in memory.
-void resetGame() {
-    MyMap::clearUrls();
-    Loading::isConn = false;
-    Lib::connState = 0;
-    Lib::isF = true;
-    Lib::isFriend = Lib::isPause = Lib::isLoadMap = Lib::isGohome = Lib::isGuid = false;
-    Lib::myUid.clear();
-    Lib::uid.clear();
-    Lib::txt_Name.clear();
-    for (Json::Value* doc :
-         {&Lib::jsonUser, &Lib::jsonMapInfo, &Lib::jsonMap0Info, &Lib::jsonDock, &Lib::jsonRoute,
-          &Lib::jsonIship, &Lib::jsonScence, &Lib::jsonBig, &Lib::jsonFriend, &Lib::jsonappParam,
-          &Lib::jsonShop, &Lib::jsonDraws, &Lib::jsonDockDraws, &Lib::jsonJiang})
-        *doc = Json::Value();
-    engine::UserDefault::purge();
-    engine::ProtectedStorage::purge();
-}
-
 struct Load {
     double longest = 0; // milliseconds, every frame from the tap to the built map
     double answer = 0;  // the frame that applies the registration answer
@@ -134,7 +116,7 @@ double millisecondsSince(Clock::time_point start) {
 
 Load runChain(bool counted) {
     Load load;
-    resetGame();
+    testsupport::resetGame();
     testsupport::Stage stage;
     engine::Scene* scene = engine::Scene::create();
     TestController* title = TestController::create();
