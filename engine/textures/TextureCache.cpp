@@ -16,6 +16,10 @@ TextureCache* TextureCache::getInstance() {
     // Never destroyed, like the director: sprites released during static
     // destruction may still hold textures.
     static TextureCache* cache = new TextureCache();
+    // A worker still decoding at exit is waited for, not left running.
+    static const struct WaitAtExit {
+        ~WaitAtExit() { cache->waitForPrefetch(); }
+    } waitAtExit;
     return cache;
 }
 
@@ -102,9 +106,13 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     });
 }
 
+void TextureCache::waitForPrefetch() {
+    if (worker_.joinable()) worker_.join();
+}
+
 void TextureCache::takePrefetched() {
-    if (!worker_.joinable()) return;
-    worker_.join();
+    waitForPrefetch();
+    if (prefetched_.empty()) return;
     std::vector<Prefetched> done;
     done.swap(prefetched_);
     for (Prefetched& p : done) {

@@ -49,6 +49,8 @@ public:
     // the worker if it is not done). Pictures already decoded are skipped;
     // while a worker runs, a new request waits for it first.
     void prefetch(const std::vector<std::string>& paths);
+    // Waits for the worker, if one runs; what it decoded joins at next use.
+    void waitForPrefetch();
 
 private:
     struct Decoded {
