@@ -215,7 +215,7 @@ void MyMap::toggleSound(int tag) {
     on = !on;
     if (button) {
         if (on)
-            subLayer::addCheckMark(button);
+            subLayer::addCheckMark(button, true);
         else
             button->removeChildByTag(subLayer::kTagCheckMark);
     }

@@ -21,16 +21,6 @@ std::string shipPicture(int shipType, int paint) {
     return "ship" + Lib::getStr(shipType) + "_" + Lib::getStr(paint) + ".png";
 }
 
-// The courier picture of a parking space, replaced.
-void showShip(MySprite* dock, const std::string& picture) {
-    dock->removeChildByTag(MySprite::kTagShip);
-    engine::Sprite* ship = MySprite::createSpr(picture);
-    if (!ship) return;
-    ship->setPosition(dock->getContentSize().width / 2, dock->getContentSize().height / 2);
-    dock->addChild(ship, 0, MySprite::kTagShip);
-    dock->shipShown = true;
-}
-
 } // namespace
 
 void MyMap::updateDock(MySprite* dock, const Json::Value& route) {
@@ -40,7 +30,7 @@ void MyMap::updateDock(MySprite* dock, const Json::Value& route) {
     dock->shipId = Lib::jsonInt(route, "shipId");
     dock->sid = Lib::jsonInt(route, "sid");
     dock->u_to = Lib::jsonInt(route, "u_to");
-    dock->uid = Lib::jsonInt(route, "uid");
+    dock->uid = Lib::jsonInt(routeStart(route));
     dock->times = Lib::jsonInt(route, "times");
     dock->maxTime = Lib::jsonInt(route, "endtime");
     dock->formScenceId = Lib::jsonInt(route, "formScenceId");
@@ -80,9 +70,16 @@ void MyMap::updateDockTu() {
 }
 
 void MyMap::updateShipTu() {
-    for (MySprite* dock : mapObjects)
-        if (dock->type == MySprite::TYPE_DOCK && dock->sid == Lib::select0)
-            showShip(dock, shipPicture(dock->shipId, Lib::select1));
+    // The figure stays where it stands, with whatever it is doing: only its
+    // picture changes.
+    for (MySprite* dock : mapObjects) {
+        if (dock->type != MySprite::TYPE_DOCK || dock->sid != Lib::select0 || !dock->shipShown)
+            continue;
+        engine::Node* figure = dock->getChildByTag(MySprite::kTagShip);
+        if (auto* picture = dynamic_cast<MySprite*>(
+                figure ? figure->getChildByTag(MySprite::kTagShipPicture) : nullptr))
+            picture->updateImg(shipPicture(dock->shipId, Lib::select1));
+    }
 }
 
 void MyMap::updateShipVaule(int row) {

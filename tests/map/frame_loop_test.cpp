@@ -446,6 +446,7 @@ TEST_F(FrameLoop, LotteryDrawIsSentWhenPaidOrFreeAndRefusedOtherwise) {
         subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
         map->addChild(panel, 0, MyMap::kTagPanel);
         map->openPanel = panel;
+        panel->state = 226;
         panel->isHit = true;
         Loading::isConn = true;
         Lib::setGoldAmount(c.gold);
