@@ -493,4 +493,52 @@ TEST_F(MapAnswers, BoughtBuildingsGetTheirOwnIds) {
     }
 }
 
+// The route's start user is "u_from", else "uid", for the space and for the
+// hand-over of the opened route alike.
+TEST_F(MapAnswers, AnOpenedRouteReadsItsStartAsUFromElseUid) {
+    const struct {
+        const char* name;
+        const char* startMembers;
+    } cases[] = {
+        {"u_from over uid", R"("u_from": 10023, "uid": 10099)"},
+        {"u_from alone", R"("u_from": 10023)"},
+        {"uid alone", R"("uid": 10023)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMap();
+        Lib::dockId = 302;
+        Lib::HeadImgTemp = "3";
+        Lib::u_from = -1;
+        const std::string answer = std::string(R"({"id": 702, "state": 0, "shipId": 2, "sid": 502,
+            "u_to": 10031, "endtime": 900, "lv": 2, )") +
+                                   c.startMembers + "}";
+        ASSERT_TRUE(answerWith(160, "/createroute/", answer));
+        EXPECT_EQ(Lib::u_from, 10023);
+        EXPECT_EQ(idle->uid, 10023);
+    }
+}
+
+// A route opened in the session reports its courier's experience after an
+// arrival, as one read at the city build does.
+TEST_F(MapAnswers, AnOpenedRouteReportsTheExperienceOfItsFirstArrival) {
+    Lib::jsonIship[1]["exp_ship"] = 40;
+    Lib::dockId = 302;
+    Lib::HeadImgTemp = "3";
+    ASSERT_TRUE(answerWith(160, "/createroute/", kNewRoute));
+    EXPECT_EQ(idle->shipExpSent, 40);
+    EXPECT_EQ(idle->shipExp, 40);
+    MyMap::clearUrls();
+
+    idle->routeState = MySprite::ROUTE_TRAVEL;
+    idle->maxTime = 1;
+    idle->times = 0;
+    idle->startTime();
+    stage.stepFrames(61); // one second's tick: the courier arrives
+    EXPECT_EQ(idle->routeState, MySprite::ROUTE_ARRIVED);
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonIship[1], "exp_ship"), 50);
+    EXPECT_EQ(idle->shipExpSent, 50);
+    EXPECT_TRUE(stage.stepUntil([&] { return requested("/upgradeship/"); }));
+}
+
 } // namespace
