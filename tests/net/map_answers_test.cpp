@@ -4,6 +4,8 @@
 #include "tests/net/AnswerFixture.h"
 
 #include "core/Lib.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Director.h"
 #include "map/MyMap.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
@@ -281,10 +283,16 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              auto& m = static_cast<MapAnswers&>(t);
              m.theMap()->selItem = m.theBuilding();
              Lib::dBuildExp = 20;
+             // Producing, with its label taken down by the sale's menu.
+             m.theBuilding()->state = 2;
+             m.theBuilding()->startTime();
+             m.theBuilding()->removeLabel2();
          },
          [](AnswerTest& t) {
              auto& m = static_cast<MapAnswers&>(t);
              EXPECT_EQ(m.theBuilding()->type, MySprite::TYPE_GROUND);
+             EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isScheduled(
+                 m.theBuilding(), static_cast<engine::SEL_SCHEDULE>(&MySprite::Step)));
              EXPECT_EQ(Lib::Sliver, 2000 + Lib::sliverSaleBuild);
              EXPECT_EQ(Lib::BuildExp[0], 480);
              EXPECT_EQ(m.text(&MyMap::silverLabel), Lib::getStr(Lib::Sliver));
