@@ -507,6 +507,7 @@ TEST_F(FrameLoop, LotteryDrawIsSentWhenPaidOrFreeAndRefusedOtherwise) {
         {"VIP draw left, also with gold", 10, 4, 1, 2, true, 0, 3},
         {"VIP draws used up, no gold", 3, 4, 1, 3, false, 4, 3},
         {"no gold", 3, 4, 0, 0, false, 4, 0},
+        {"VIP level past the int range, no gold", 3, 4, 715827883, 0, true, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
