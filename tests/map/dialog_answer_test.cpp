@@ -35,6 +35,7 @@ TEST_F(MapButtonTest, AccelerationsAreFreeOrPricedOrRefused) {
         {"production, VIP level past the int range", 111, 6, 715827883, 3, 0, "/build_accelerate/",
          0, 4},
     };
+    map->selItem = map->spr_map;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Lib::Lv = c.lv;

@@ -597,11 +597,9 @@ TEST_F(FrameLoop, ALotteryClosedBeforeItsDrawQueuesNothing) {
         Lib::vip = 0;
         Loading::isConn = false;
         const std::vector<std::string> below = testsupport::touchRegistrationLines();
-        subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
-        const engine::Size win = Lib::getWinSize();
-        panel->initLayer(engine::Vec2(win.width / 2, win.height / 2), 226, map, nullptr);
-        map->addChild(panel, 0, MyMap::kTagPanel);
-        map->openPanel = panel;
+        map->addSubLayer(226); // as the lottery button's answer opens it
+        subLayer* panel = map->openPanel;
+        ASSERT_NE(panel, nullptr);
         caseStage.stepFrames(30);
         engine::Node* egg = nullptr;
         for (engine::Node* child : panel->getChildren())
