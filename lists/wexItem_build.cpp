@@ -77,7 +77,10 @@ const char* const kVeilVip2 = "2级vip购买";
 const char* const kVeilLottery = "抽奖得到";
 
 // Badge texts in the "number2.png" digits, where ':' and ';' follow '9'.
-std::string percentText(int tenths) { return ":" + std::to_string(10 - tenths) + "0;"; }
+// In 64 bits: the server's tenths may be any int.
+std::string percentText(int tenths) {
+    return ":" + std::to_string(10 - static_cast<long long>(tenths)) + "0;";
+}
 
 float doubled(float x) { return Lib::padXy(x); }
 

@@ -112,6 +112,9 @@ public:
     void addDockShip(int routeId, int shipId, int drawId, int distance, int lv, int shipExp);
     // The route distance of the parking space, also left in Lib::hx_distance.
     void Jugedistance(MySprite* dock);
+    // The start user of a route record: "u_from", else "uid" as some records
+    // carry it.
+    static const Json::Value& routeStart(const Json::Value& route);
 
     // --- HUD (map/MyMap_hud.cpp) ---
     void drawUserInfo();
@@ -244,6 +247,8 @@ public:
     // --- Level-up and reward effects (map/MyMap_effects.cpp) ---
     // One level when the experience reaches the threshold, in the own city
     // while no load of it is under way; owes the next test to the next frame.
+    // One level a frame, whatever runs the test: a second test in the same
+    // frame only owes the next one.
     void isLVUP();
     // Flies the icon from the object to target (design point from the
     // top-left corner), then calls callback with the icon. Nothing when the
@@ -257,10 +262,16 @@ public:
     // layer.
     void callremoveIncome(engine::Node* node);
     void removeExp2(engine::Node* node);
-    // The dropped stone has landed: it is collected on the next 0.1 s tick.
+    // The dropped stone (null: the first one lying) has landed: it is
+    // collected 0.1 s later, each stone on its own timer.
     void callUstone(engine::Node* node);
-    // Collects the dropped stone; the argument is not used.
+    // Collects the first stone lying on the map; the argument is not used.
     void selectUstone(float dt = 0);
+    // Collects that stone once: it gains, flies off and goes; a stone
+    // already collected gains nothing.
+    void collectStone(engine::Node* stone);
+    // A stone still lies on the map, waiting to be collected.
+    bool stoneLying() const;
     // The build-degree flight over the open panel after a paint.
     void addBuildExp();
 
@@ -340,6 +351,9 @@ public:
     bool isMenuShow = true;
     engine::Vec2 menuPos;
     engine::Vec2 dropPoint;
+
+    // The director frame of the last level-up; -1 before the first.
+    long long levelUpFrame = -1;
 
     // Purchases of bought buildings waiting for their answer, oldest first.
     struct PendingBuild {

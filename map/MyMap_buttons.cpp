@@ -18,6 +18,8 @@
 #include "panels/subLayer.h"
 #include "widgets/CursorTextField.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -276,7 +278,7 @@ void MyMap::toggleSound(int tag) {
     on = !on;
     if (button) {
         if (on)
-            subLayer::addCheckMark(button);
+            subLayer::addCheckMark(button, true);
         else
             button->removeChildByTag(subLayer::kTagCheckMark);
     }
@@ -318,11 +320,13 @@ void MyMap::offerSpeed(int dialogKind) {
     if (!selItem) return;
     std::string offer = text(25) + "\n";
     if (dialogKind == DIALOG_ROUTE_SPEED && Lib::jxIndex == kGuideRouteSpeedStep) nextJx();
-    const int freeLeft = Lib::vip * Lib::vip_speed - myDb::count_vipSpeed;
+    // In 64 bits, the count held to the int range: server numbers may be extreme.
+    const long long freeLeft =
+        static_cast<long long>(Lib::vip) * Lib::vip_speed - myDb::count_vipSpeed;
     if (Lib::Lv < kFreeSpeedLevel) {
         offer += text(26);
     } else if (Lib::vip >= 1 && freeLeft > 0) {
-        offer += filled(116, Lib::vip, freeLeft);
+        offer += filled(116, Lib::vip, static_cast<int>(std::min<long long>(freeLeft, INT_MAX)));
     } else {
         int price = dialogKind == 108 ? Lib::dockSpeed_Incom : Lib::dijiSpeed_Incom;
         if (dialogKind == DIALOG_ROUTE_SPEED || dialogKind == DIALOG_BUILD_SPEED) {

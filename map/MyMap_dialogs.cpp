@@ -49,7 +49,10 @@ int retryStep(int step) {
     return step;
 }
 
-bool vipFree() { return Lib::vip > 0 && Lib::vip * Lib::vip_speed > myDb::count_vipSpeed; }
+// In 64 bits: a product of server numbers may leave the int range.
+bool vipFree() {
+    return Lib::vip > 0 && static_cast<long long>(Lib::vip) * Lib::vip_speed > myDb::count_vipSpeed;
+}
 
 // Erases the first pending trip record of the route from all thirteen
 // departure vectors.

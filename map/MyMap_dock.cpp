@@ -66,12 +66,6 @@ const Json::Value& friendOf(int user) {
     return Json::Value::nullSingleton();
 }
 
-// The route's start user; some records carry it as "uid".
-const Json::Value& routeStart(const Json::Value& route) {
-    const Json::Value& from = Lib::jsonMember(route, "u_from");
-    return from.isNull() ? Lib::jsonMember(route, "uid") : from;
-}
-
 // Paint of a parking space in the special city: 1 to 4, 1 twice as likely.
 int randomPaint() {
     const int n =
@@ -133,7 +127,7 @@ bool takeRoute(MySprite* space, int entryState) {
 
     // Full pay (2) only on a route of the player's, seen from the player's
     // side: state 2 at home, state 3 in the other user's city.
-    const bool involved = Lib::jsonText(routeStart(route)) == Lib::myUid ||
+    const bool involved = Lib::jsonText(MyMap::routeStart(route)) == Lib::myUid ||
                           Lib::jsonText(route, "u_to") == Lib::myUid;
     const int fullPayState = Lib::uid == Lib::myUid ? 2 : 3;
     space->state = involved && entryState == fullPayState ? 2 : 3;
@@ -146,7 +140,7 @@ bool takeRoute(MySprite* space, int entryState) {
 
     space->routeState = routeState;
     space->u_to = Lib::jsonInt(route, "u_to");
-    space->uid = Lib::jsonInt(routeStart(route));
+    space->uid = Lib::jsonInt(MyMap::routeStart(route));
     space->passenger = Lib::jsonInt(route, "passenger");
     space->oil = Lib::jsonInt(route, "oil");
     space->income = Lib::jsonInt(route, "income");
@@ -170,6 +164,11 @@ bool takeRoute(MySprite* space, int entryState) {
 }
 
 } // namespace
+
+const Json::Value& MyMap::routeStart(const Json::Value& route) {
+    const Json::Value& from = Lib::jsonMember(route, "u_from");
+    return from.isNull() ? Lib::jsonMember(route, "uid") : from;
+}
 
 MySprite* MyMap::addDock(int x, int y, int types, int, int dockId) {
     const Json::Value* entry = dockEntry(dockId);
@@ -280,7 +279,8 @@ void MyMap::addDockShip(int routeId, int shipId, int drawId, int, int lv, int sh
                                space->routeId, space);
     if (figure) standOn(space, figure);
     space->lv = lv;
-    space->shipExpSent = shipExp;
+    // Both from the courier's experience, so that every later gain is sent.
+    space->shipExpSent = space->shipExp = shipExp;
     space->drawId = drawId;
     takeShipType(space, figure, shipId);
     if (space->routeState == MySprite::ROUTE_ARRIVED)

@@ -7,12 +7,14 @@
 #include "core/Setting.h"
 #include "engine/actions/BezierTo.h"
 #include "engine/actions/CallFuncN.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Director.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "map/MySprite.h"
 #include "panels/subLayer.h"
@@ -24,6 +26,8 @@ namespace {
 
 const int kDialogLevelUp = 97;
 const int kStoneTag = 1990;
+// A collected stone on its way to the counter.
+const int kFlyingStoneTag = 1991;
 const int kBuildExpTextTag = 10021;
 const float kStoneTick = 0.1f;
 const char* const kStonePicture = "wupin_shengjishi.png";
@@ -56,6 +60,13 @@ engine::Sprite* sheetSprite(const char* name) {
 
 void MyMap::isLVUP() {
     if (Lib::Exp < Lib::exp_Max || Lib::isFriend || Lib::isGohome) return;
+    const long long frame =
+        static_cast<long long>(engine::Director::getInstance()->getTotalFrames());
+    if (frame == levelUpFrame) {
+        Lib::isLvup = true;
+        return;
+    }
+    levelUpFrame = frame;
     Setting::playEffect("levelup.caf", false);
     const int oldMax = Lib::exp_Max;
     Lib::Lv = clampToInt(static_cast<long long>(Lib::Lv) + 1);
@@ -103,14 +114,30 @@ void MyMap::removeExp2(engine::Node* node) {
     if (node) node->removeFromParentAndCleanup(true);
 }
 
-void MyMap::callUstone(engine::Node*) { schedule(&MyMap::selectUstone, kStoneTick); }
+void MyMap::callUstone(engine::Node* node) {
+    engine::Node* stone = node ? node : getChildByTag(kStoneTag);
+    if (!stone || stone->getTag() != kStoneTag) {
+        isUstone = stoneLying();
+        return;
+    }
+    stone->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kStoneTick),
+                                 engine::CallFuncN::create(this, &MyMap::collectStone)));
+}
 
-void MyMap::selectUstone(float) {
-    unschedule(&MyMap::selectUstone);
-    isUstone = false;
-    engine::Node* stone = getChildByTag(kStoneTag);
-    if (!stone) return;
+void MyMap::selectUstone(float) { collectStone(getChildByTag(kStoneTag)); }
+
+bool MyMap::stoneLying() const { return getChildByTag(kStoneTag) != nullptr; }
+
+void MyMap::collectStone(engine::Node* stone) {
+    // Retagged once collected: it is neither found nor collected again.
+    if (!stone || stone->getParent() != this || stone->getTag() != kStoneTag) {
+        isUstone = stoneLying();
+        return;
+    }
     stone->stopAllActions();
+    stone->setTag(kFlyingStoneTag);
+    isUstone = stoneLying();
 
     const long long lv = Lib::jsonInt(Lib::jsonElement(Lib::jsonIship, Lib::jsonIndex), "lv");
     const int gain = clampToInt(6 * lv + 3);

@@ -98,9 +98,17 @@ void MyMap::update(float) {
 }
 
 void MyMap::lotteryStep() {
+    const bool lotteryOpen = openPanel && openPanel->state == kLotteryPanel;
     if (Lib::isJiangOk == LOTTERY_HIT) {
+        // Closed before its draw was queued: nothing is drawn.
+        if (!lotteryOpen) {
+            Lib::isJiangOk = LOTTERY_IDLE;
+            return;
+        }
+        // In 64 bits: a product of server numbers may leave the int range.
         const bool vipDrawLeft =
-            Lib::vip > 0 && myDb::count_vipChoujiang < Lib::vip * Lib::vip_choujiang;
+            Lib::vip > 0 &&
+            myDb::count_vipChoujiang < static_cast<long long>(Lib::vip) * Lib::vip_choujiang;
         if (Lib::goldAmount() >= Lib::dGold || vipDrawLeft) {
             Lib::isJiangOk = LOTTERY_SENT;
             if (vipDrawLeft) {
@@ -116,11 +124,17 @@ void MyMap::lotteryStep() {
             Lib::addMessage(msgText[kTextNoGold][Lib::langue], this, kDialogNoGold);
         }
     } else if (Lib::isJiangOk == LOTTERY_RESULT) {
-        if (openPanel) {
+        if (lotteryOpen) {
             openPanel->setVisible(true);
             openPanel->removeChui();
+            Lib::isJiangOk = LOTTERY_SHOWN;
+            return;
         }
-        Lib::isJiangOk = LOTTERY_SHOWN;
+        // The draw was paid for: its prize counts even with the panel closed.
+        subLayer::takeAward();
+        setLabel(goldLabel, Lib::goldAmount());
+        refreshValues();
+        Lib::isJiangOk = LOTTERY_IDLE;
     }
 }
 

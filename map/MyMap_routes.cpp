@@ -42,7 +42,7 @@ void MyMap::updateDock(MySprite* dock, const Json::Value& route) {
     dock->shipId = Lib::jsonInt(route, "shipId");
     dock->sid = Lib::jsonInt(route, "sid");
     dock->u_to = Lib::jsonInt(route, "u_to");
-    dock->uid = Lib::jsonInt(route, "uid");
+    dock->uid = Lib::jsonInt(routeStart(route));
     dock->times = Lib::jsonInt(route, "times");
     dock->maxTime = Lib::jsonInt(route, "endtime");
     dock->formScenceId = Lib::jsonInt(route, "formScenceId");

@@ -59,9 +59,14 @@ void MyMap::touchesBegan(const engine::TouchSet& touches, engine::TouchEvent*) {
     engine::Touch* touch = touches.front();
     if (isUstone) {
         isUstone = false;
-        engine::Node* stone = getChildByTag(kStoneTag);
-        if (stone && stone->boundingBox().containsPoint(convertTouchToNodeSpace(touch)))
-            selectUstone();
+        const engine::Vec2 point = convertTouchToNodeSpace(touch);
+        // Copied: a collection retags the stone it takes.
+        const std::vector<engine::Node*> children = getChildren();
+        for (engine::Node* stone : children)
+            if (stone->getTag() == kStoneTag && stone->boundingBox().containsPoint(point)) {
+                collectStone(stone);
+                break;
+            }
     }
     touchEfect(touch->getLocation());
     if (!touchGateOpen() || itemForTouch2(touch)) return;

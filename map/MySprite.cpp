@@ -119,7 +119,8 @@ void MySprite::delObj() {
     type = TYPE_GROUND;
     removeChildByTag(kTagPicture);
     removeChildByTag(kTagRingIcon);
-    if (timeLabel) removeLabel();
+    // The tick stops even when its label went first.
+    removeLabel();
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->removeUnusedSpriteFrames();

@@ -122,6 +122,24 @@ MySprite* standingCourier(MySprite& o) {
     return o.shipSprite;
 }
 
+// The next step of the object after the delay, timed on the object.
+void after(MySprite& o, float seconds, void (MySprite::*next)()) {
+    o.runAction(engine::Sequence::create(
+        engine::DelayTime::create(seconds),
+        engine::CallFunc::create(&o, static_cast<engine::SEL_CallFunc>(next))));
+}
+
+// The figure went during the departure. A route that still stands was
+// reported as departed at the tap, so its trip starts; without a route the
+// space is only open to taps again.
+void endWithoutCourier(MySprite& o) {
+    if (o.routeId != -1 &&
+        (o.routeState == MySprite::ROUTE_READY || o.routeState == MySprite::ROUTE_WAITING))
+        o.call1();
+    else
+        o.canTouch = true;
+}
+
 } // namespace
 
 // --- Icons ---
@@ -156,11 +174,17 @@ void MySprite::drawIncom() {
 }
 
 void MySprite::callIncom() {
+    removeChildByTag(kTagRingIcon);
+    // The route went while the ring ran (a cancel or a deleted friend):
+    // nothing is left to credit or to report.
+    if (routeId == -1 || routeState != ROUTE_ARRIVED) {
+        canTouch = true;
+        return;
+    }
     collected = true;
     Lib::v_route.push_back(routeId);
     routeState = ROUTE_WAITING;
     drawInco_ShipStart();
-    removeChildByTag(kTagRingIcon);
 
     const int share = clampInt(static_cast<int64_t>(income * 0.2));
     const std::string partner = Lib::isFriend ? Lib::uid : Lib::getStr(uid);
@@ -220,13 +244,14 @@ void MySprite::drawBuildIncom() {
         creditPartner(income, exp, Lib::uid);
         add(Lib::Sliver, kVisitorSilver);
     }
+    // Reported with the credit: a ring cut short by a rebuild loses neither.
+    Lib::v_build.push_back(idAuto);
     valuesChanged = true;
     collected = true;
 }
 
 void MySprite::callBuildIncom() {
     removeChildByTag(kTagRingIcon);
-    Lib::v_build.push_back(idAuto);
     state = 2;
     times = 0;
     startTime();
@@ -257,15 +282,17 @@ void MySprite::drawShipStart() {
     Lib::v_shipStart_endTime.push_back(maxTime);
 }
 
+// The departure's steps are timed on the space itself, so that the sequence
+// reaches its end wherever the figure goes meanwhile (a cancel, a deleted
+// friend, a repaint, a new figure): without a figure the step ends the
+// departure at once.
 void MySprite::drawCall0() {
     removeChildByTag(kTagRingIcon);
     MySprite* courier = standingCourier(*this);
     if (!courier) {
-        // The route went while the ring ran (a cancel answered meanwhile).
-        canTouch = true;
+        endWithoutCourier(*this);
         return;
     }
-    engine::FiniteTimeAction* done = engine::CallFunc::create(this, &MySprite::drawCall1);
     engine::Animation* animation = engine::Animation::create();
     for (int i = 0; i < kLoadingFrames; ++i) {
         const std::string name = "shangchuan" + Lib::getStr(i) + ".png";
@@ -274,20 +301,18 @@ void MySprite::drawCall0() {
             animation->addSpriteFrame(frame);
     }
     animation->setDelayPerUnit(0.1f);
-    engine::Sprite* loading = picture("shangchuan0.png");
-    if (!loading) {
-        courier->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), done));
-        return;
+    if (engine::Sprite* loading = picture("shangchuan0.png")) {
+        loading->setPosition(buildw * 2 / 3, getContentSize().height * 0.25f);
+        courier->addChild(loading, 0, kTagLoadingIcon);
+        loading->runAction(engine::Animate::create(1.0f, animation));
     }
-    loading->setPosition(buildw * 2 / 3, getContentSize().height * 0.25f);
-    courier->addChild(loading, 0, kTagLoadingIcon);
-    loading->runAction(engine::Sequence::create(engine::Animate::create(1.0f, animation), done));
+    after(*this, 1.0f, &MySprite::drawCall1);
 }
 
 void MySprite::drawCall1() {
     MySprite* courier = standingCourier(*this);
     if (!courier) {
-        canTouch = true;
+        endWithoutCourier(*this);
         return;
     }
     courier->removeChildByTag(kTagLoadingIcon);
@@ -295,37 +320,29 @@ void MySprite::drawCall1() {
     if (Lib::isFriend || state != 2) oil = 0;
     add(Lib::Oil, -oil);
     valuesChanged = true;
-    engine::FiniteTimeAction* done = engine::CallFunc::create(this, &MySprite::call0);
-    engine::Sprite* food = picture(kFoodIcon);
-    if (!food) {
-        courier->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), done));
-        return;
+    if (engine::Sprite* food = picture(kFoodIcon)) {
+        food->setPosition(buildw * 0.5f, buildH + food->getContentSize().height * 0.5f);
+        courier->addChild(food, 0, kTagFoodIcon);
+        Lib::action2(food, nullptr, Lib::getStr(clampInt(-static_cast<int64_t>(oil))));
     }
-    food->setPosition(buildw * 0.5f, buildH + food->getContentSize().height * 0.5f);
-    courier->addChild(food, 0, kTagFoodIcon);
-    Lib::action2(food, done, Lib::getStr(clampInt(-static_cast<int64_t>(oil))));
+    // The floating text's rise.
+    after(*this, 2.0f, &MySprite::call0);
 }
 
 void MySprite::call0() {
     MySprite* courier = standingCourier(*this);
     if (!courier) {
-        canTouch = true;
+        endWithoutCourier(*this);
         return;
     }
     Setting::playEffect(kDepartSound, false);
     courier->removeChildByTag(kTagFoodIcon);
-    engine::FiniteTimeAction* done = engine::CallFunc::create(this, &MySprite::call1);
-    engine::Node* ship = courier->getChildByTag(kTagShipPicture);
-    if (!ship) {
-        courier->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), done));
-        return;
-    }
-    ship->runAction(engine::Spawn::create(
-        engine::Sequence::create(
+    if (engine::Node* ship = courier->getChildByTag(kTagShipPicture))
+        ship->runAction(engine::Spawn::create(
             engine::MoveBy::create(2.0f, engine::Vec2(Lib::padXy(-15.0f), Lib::padXy(-10.0f))),
-            done),
-        engine::FadeOut::create(2.0f),
-        engine::EaseIn::create(engine::ScaleTo::create(2.0f, 0.9f), 2.0f)));
+            engine::FadeOut::create(2.0f),
+            engine::EaseIn::create(engine::ScaleTo::create(2.0f, 0.9f), 2.0f)));
+    after(*this, 2.0f, &MySprite::call1);
 }
 
 void MySprite::call1() {

@@ -122,7 +122,7 @@ void Loading::answerCreateRoute(const std::string& answer) {
     if (MyMap::instance) MyMap::instance->updateDock(dockWithId(Lib::dockId), route);
 
     Lib::u_to = Lib::jsonInt(route, "u_to");
-    Lib::u_from = Lib::jsonInt(route, "u_from");
+    Lib::u_from = Lib::jsonInt(MyMap::routeStart(route));
     changeFriendDocks(myId() == Lib::u_to ? Lib::u_from : Lib::u_to, -1);
     if (tookIdle) Lib::shipNum = answers::plus(Lib::shipNum, -1);
     Lib::dockNum = answers::plus(Lib::dockNum, -1);

@@ -66,8 +66,9 @@ public:
                   const engine::Color3B& color, const engine::Vec2& position, int alignment,
                   engine::Node* parent, bool withSub, const std::string& subText);
     // The sound box's check mark "duihao1.png" at the box's whole-number
-    // centre.
-    static void addCheckMark(engine::Node* box);
+    // centre: the cached frame on the map, the picture file on the title
+    // screen.
+    static void addCheckMark(engine::Node* box, bool cachedFrame = false);
     // (p.x, height - p.y).
     static engine::Vec2 ccpNode(float height, const engine::Vec2& p);
 
@@ -89,11 +90,16 @@ public:
     // earn, cost and take (panels/subLayer_route.cpp): into spr's passenger,
     // income, oil, exp and maxTime and the Lib hand-over values of the
     // open-route request. d and base are distance classes 1..5; out of that
-    // range, a null spr or a zero speed, nothing is written.
-    void formula(MySprite* spr, int d, int speed, int income, int oil, int passenger, int lv,
+    // range, a null spr or a zero speed, nothing is written and the answer
+    // is false.
+    bool formula(MySprite* spr, int d, int speed, int income, int oil, int passenger, int lv,
                  int exp, int base);
-    // The lottery's result display (panels/subLayer_lottery.cpp).
+    // The lottery's result display (panels/subLayer_lottery.cpp), which
+    // takes the prize.
     void removeChui();
+    // Applies the prize of the last draw (Lib::jsonJiangok) to the player's
+    // values; the prize's type.
+    static int takeAward();
     // The end of a one-shot frame animation (panels/subLayer_lottery.cpp):
     // a swing that hit an egg makes the price check due.
     void call0();

@@ -117,9 +117,9 @@ void subLayer::buildMapSound(const Vec2& centre) {
     engine::Node* menu = spr_back->getChildByTag(kTagMenu);
     if (!menu) return;
     if (Setting::isSoundbg)
-        if (engine::Node* box = menu->getChildByTag(kTagMusicBox)) addCheckMark(box);
+        if (engine::Node* box = menu->getChildByTag(kTagMusicBox)) addCheckMark(box, true);
     if (Setting::isSoundEffect)
-        if (engine::Node* box = menu->getChildByTag(kTagEffectsBox)) addCheckMark(box);
+        if (engine::Node* box = menu->getChildByTag(kTagEffectsBox)) addCheckMark(box, true);
 }
 
 void subLayer::buildMapText(const char* text, const Vec2& closePoint) {

@@ -15,6 +15,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 using engine::Vec2;
@@ -38,6 +40,10 @@ std::string vipDrawsLine(int vip, int left) {
     std::snprintf(&text[0], text.size(), format, vip, left);
     text.resize(static_cast<std::size_t>(n));
     return text;
+}
+
+int heldToInt(long long n) {
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, n)));
 }
 
 // The card picture of the featured prize by its type.
@@ -77,9 +83,10 @@ void subLayer::buildLottery(const Vec2& centre) {
     std::string timeLine, priceLine = msgText[kTextDrawFree][Lib::langue];
     float t = static_cast<float>(Lib::jsonInt(Lib::jsonJiang, "times")) / 1000.0f;
     if (t > kTimeCap) t = kTimeCap;
-    const int vipDraws = Lib::vip * Lib::vip_choujiang;
+    // In 64 bits and held to the int range: server numbers may be extreme.
+    const long long vipDraws = static_cast<long long>(Lib::vip) * Lib::vip_choujiang;
     if (Lib::vip > 0 && vipDraws > myDb::count_vipChoujiang) {
-        priceLine = vipDrawsLine(Lib::vip, vipDraws - myDb::count_vipChoujiang);
+        priceLine = vipDrawsLine(Lib::vip, heldToInt(vipDraws - myDb::count_vipChoujiang));
     } else if (t < Lib::jiangTime || changebool) {
         if (changebool) {
             // Asked again right after a draw: the full wait lies ahead.
@@ -88,7 +95,7 @@ void subLayer::buildLottery(const Vec2& centre) {
         }
         timeLine = std::string(msgText[kTextTimeLeft][Lib::langue]) +
                    Lib::getTime(static_cast<int>(static_cast<float>(Lib::jiangTime) - t));
-        int price = Lib::jiangGold * myDb::jiangCount;
+        int price = heldToInt(static_cast<long long>(Lib::jiangGold) * myDb::jiangCount);
         if (price == 0) price = kFallbackPrice;
         priceLine = msgText[kTextDrawCosts][Lib::langue] + Lib::getStr(price) +
                     msgText[kTextGold][Lib::langue];
@@ -193,7 +200,6 @@ void subLayer::removeChui() {
         Lib::jsonJiangok.isObject() ? Lib::jsonJiangok["award"] : Json::Value::nullSingleton();
     const int type = Lib::jsonInt(award, "awardtype");
     const std::string objText = Lib::jsonText(award, "objId");
-    const int amount = Lib::jsonInt(award, "objId");
 
     engine::Sprite* broken = MySprite::createSpr("jindan2.png");
     if (!broken) broken = engine::Sprite::create();
@@ -248,6 +254,19 @@ void subLayer::removeChui() {
     addLable(Lib::jsonText(award, "awardname") + after, engine::Size(220, 30), 10,
              engine::Color3B(0, 0, 0), Vec2(egg.width / 2, -5), 0, broken, false, "");
 
+    switch (takeAward()) {
+    case 1: isUpOil = true; break;
+    case 2: isUpGold = true; break;
+    case 3: isUpSliver = true; break;
+    default: break;
+    }
+}
+
+int subLayer::takeAward() {
+    const Json::Value& award =
+        Lib::jsonJiangok.isObject() ? Lib::jsonJiangok["award"] : Json::Value::nullSingleton();
+    const int type = Lib::jsonInt(award, "awardtype");
+    const int amount = Lib::jsonInt(award, "objId");
     switch (type) {
     case 0: {
         const Json::Value& shops =
@@ -274,18 +293,9 @@ void subLayer::removeChui() {
         Lib::isupShipNum = true;
         break;
     }
-    case 1:
-        Lib::Oil = raised(Lib::Oil, amount);
-        isUpOil = true;
-        break;
-    case 2:
-        Lib::setGoldAmount(raised(Lib::goldAmount(), amount));
-        isUpGold = true;
-        break;
-    case 3:
-        Lib::Sliver = raised(Lib::Sliver, amount);
-        isUpSliver = true;
-        break;
+    case 1: Lib::Oil = raised(Lib::Oil, amount); break;
+    case 2: Lib::setGoldAmount(raised(Lib::goldAmount(), amount)); break;
+    case 3: Lib::Sliver = raised(Lib::Sliver, amount); break;
     case 4:
     case 7: {
         const Json::Value bagId = Lib::jsonJiangok["bagid"];
@@ -293,7 +303,7 @@ void subLayer::removeChui() {
         for (Json::Value& entry : Lib::jsonBig)
             if (entry.isObject() && Lib::jsonText(entry, "id") == Lib::jsonText(bagId)) {
                 entry["count"] = raised(Lib::jsonInt(entry, "count"), 1);
-                return;
+                return type;
             }
         Json::Value entry(Json::objectValue);
         entry["uid"] = Lib::leadingInt(Lib::myUid);
@@ -309,4 +319,5 @@ void subLayer::removeChui() {
     case 8: Lib::ustone = raised(Lib::ustone, amount); break;
     default: break;
     }
+    return type;
 }

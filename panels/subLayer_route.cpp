@@ -30,9 +30,9 @@ bool isDistanceClass(int c) { return c >= 1 && c <= 5; }
 
 } // namespace
 
-void subLayer::formula(MySprite* spr, int d, int speed, int income, int oil, int passenger, int lv,
+bool subLayer::formula(MySprite* spr, int d, int speed, int income, int oil, int passenger, int lv,
                        int exp, int base) {
-    if (!spr || speed == 0 || !isDistanceClass(d) || !isDistanceClass(base)) return;
+    if (!spr || speed == 0 || !isDistanceClass(d) || !isDistanceClass(base)) return false;
     const int lengthD = kRouteLength[d - 1];
     const int lengthBase = kRouteLength[base - 1];
     const float lvf = static_cast<float>(lv - 1) / 10.0f;
@@ -78,6 +78,7 @@ void subLayer::formula(MySprite* spr, int d, int speed, int income, int oil, int
     Lib::hx_oil = spr->oil;
     Lib::hx_passger = spr->passenger;
     Lib::hx_income = spr->income;
+    return true;
 }
 
 // --- The panel ---
@@ -305,7 +306,7 @@ void subLayer::buildRoute(const Vec2& centre) {
         spr_back->addChild(ship, 0, kTagCourier);
         const engine::Size size = ship->getContentSize();
         float x = size.width + 10;
-        for (int k = 0; k < courierClass; ++k) {
+        for (int k = 0; k < std::clamp(courierClass, 1, 5); ++k) {
             engine::Sprite* pip = MySprite::createSpr("ui-market9.png");
             if (!pip) break;
             pip->setPosition(Vec2(x + pip->getContentSize().width / 2, size.height / 2));
@@ -327,6 +328,15 @@ void subLayer::buildRoute(const Vec2& centre) {
         spr_back->addChild(s, 0, kTagPicture);
     }
 
+    // Without a proposal the route cannot be opened: the too-far text says
+    // why, and no button sends the previous proposal's values.
+    if (!routed) {
+        if (!formula(space, d, speed, income, oil, passenger, lv, exp, courierClass))
+            Lib::isCanHx = false;
+    } else if (space->routeState == 0 || space->routeState == 5) {
+        space->gongshi();
+    }
+
     static const PanelButton kButtons[] = {
         {"ui-anniuchakan.png", 10, Vec2(333, 96), 0},   {"ui-anniu11.png", 7, Vec2(206, 96), 0},
         {"ui-anniu18.png", 9, Vec2(48, 96), 0},         {"ui-anniu8.png", 0, Vec2(308, 240), 0},
@@ -335,18 +345,14 @@ void subLayer::buildRoute(const Vec2& centre) {
     };
     addButtonTable(kButtons, sizeof kButtons / sizeof kButtons[0]);
 
-    if (!routed) {
-        formula(space, d, speed, income, oil, passenger, lv, exp, courierClass);
-    } else if (space->routeState == 0 || space->routeState == 5) {
-        space->gongshi();
-    }
-
     if (engine::Sprite* pipProbe = MySprite::createSpr("ui-market9.png")) {
-        const float step = pipProbe->getContentSize().width + 1;
-        for (int k = 0; k < d; ++k) {
+        // A pip width plus one design pixel apart; at most the five classes.
+        const float step = pipProbe->getContentSize().width + Lib::padXy(1.0f);
+        const int pips = std::min(d, 5);
+        for (int k = 0; k < pips; ++k) {
             engine::Sprite* pip = k == 0 ? pipProbe : MySprite::createSpr("ui-market9.png");
             if (!pip) break;
-            const float x = Lib::padXy(232.0f) + (k - (d - 1) / 2.0f) * step;
+            const float x = Lib::padXy(232.0f) + (k - (pips - 1) / 2.0f) * step;
             pip->setPosition(Vec2(x, back.height - Lib::padXy(60.0f)));
             spr_back->addChild(pip);
         }

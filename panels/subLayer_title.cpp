@@ -190,8 +190,9 @@ void subLayer::buildSound(const Vec2& centre) {
     if (box) addCheckMark(box);
 }
 
-void subLayer::addCheckMark(engine::Node* box) {
-    engine::Sprite* mark = engine::Sprite::create("duihao1.png");
+void subLayer::addCheckMark(engine::Node* box, bool cachedFrame) {
+    engine::Sprite* mark = cachedFrame ? engine::Sprite::createWithSpriteFrameName("duihao1.png")
+                                       : engine::Sprite::create("duihao1.png");
     if (!mark) return;
     // Cut to whole numbers before the halving, which cuts too.
     const engine::Size size = box->getContentSize();

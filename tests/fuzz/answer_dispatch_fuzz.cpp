@@ -253,6 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     testsupport::prepareGame();
     if (data[0] == kSequenceMark) {
         stageMap(false);
+        // A confirmed price is taken even when an answer lowered the amount
+        // meanwhile (the game allows a negative amount then); starting with
+        // nothing reserved, a negative count shows a fault.
+        Lib::dGold = Lib::dSliver = 0;
         runSequence(data + 1, size - 1);
     } else {
         const bool upgradeDialog = (data[0] / kKindCount) % 2 == 1;

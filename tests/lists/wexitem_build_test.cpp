@@ -221,6 +221,12 @@ TEST_F(WexItemBuildTest, BadgeByDiscountAndVip) {
         {"courier: no vip", 139, R"({"discount":10,"vip":-1})", {}, {}},
         {"courier: lottery", 139, R"({"discount":10,"vip":-3})", {"vip-jiang.png"}, {":"}},
         {"courier: vip only", 139, R"({"discount":10,"vip":-2})", {"zhekouvip.png"}, {"2"}},
+        {"extreme discount", 140, R"({"discount":-2147483648})", {"zhekou.png"}, {":21474836580;"}},
+        {"extreme vip",
+         211,
+         R"({"discount":10,"vip":-2147483647})",
+         {"zhekouvip.png"},
+         {":21474836570;"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,6 +201,8 @@ TEST_F(MapButtonTest, AccelerationOfferFollowsLevelAndVip) {
         {"free before level 5", 4, 2, 0, 0, "5级前免费加速"},
         {"one VIP use left", 6, 2, 5, 0, "你是vip2还有1次免费加速"},
         {"priced", 6, 0, 0, 12000, "加速需花费2钞票"},
+        {"VIP level past the int range", 6, 715827883, 0, 0,
+         "你是vip715827883还有2147483647次免费加速"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -192,10 +192,11 @@ TEST_F(CollectTest, BuildingCollectionCredit) {
         EXPECT_EQ(Lib::v_hxUser, c.partner);
         EXPECT_TRUE(b->valuesChanged);
         EXPECT_TRUE(b->collected);
+        // Reported with the credit.
+        EXPECT_EQ(Lib::v_build, std::vector<int>{9001});
 
         stage.stepFrames(kRingFrames - 1);
         EXPECT_EQ(b->state, 3);
-        EXPECT_TRUE(Lib::v_build.empty());
         stage.stepFrames(1);
         EXPECT_TRUE(b->canTouch);
         EXPECT_EQ(b->state, 2);

@@ -32,6 +32,8 @@ TEST_F(MapButtonTest, AccelerationsAreFreeOrPricedOrRefused) {
         {"route, level 4 VIP keeps its use", 110, 4, 1, 0, 0, "/route_accelerate/", 0, 0},
         {"production, VIP without gold is free", 111, 6, 1, 2, 0, "/build_accelerate/", 0, 3},
         {"production, VIP uses spent", 111, 6, 1, 3, 9, "/build_accelerate/", 5, 3},
+        {"production, VIP level past the int range", 111, 6, 715827883, 3, 0, "/build_accelerate/",
+         0, 4},
     };
     map->selItem = map->spr_map;
     for (const auto& c : cases) {

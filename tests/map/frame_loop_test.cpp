@@ -20,6 +20,7 @@
 #include "tests/support/NodeSearch.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TouchRegistrations.h"
 #include "widgets/Message.h"
 
 #include <gtest/gtest.h>
@@ -435,6 +436,74 @@ TEST_F(FrameLoop, StoneTickWithNoStoneStopsAndClearsTheFlag) {
     EXPECT_EQ(Lib::ustone, 4);
 }
 
+// Each dropped stone is its own pickup: collected once and gone, however
+// close the drops, and a tap takes the stone it lands on.
+TEST_F(FrameLoop, StonesDroppedCloseTogetherAreEachCollectedOnce) {
+    const struct {
+        const char* name;
+        int framesApart;
+        bool tapSecond;
+    } cases[] = {
+        {"landing within the 0.1 s tick", 3, false},
+        {"half a second apart", 30, false},
+        {"the second one tapped in the air", 30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Stage caseStage;
+        MyMap* map = showMap(caseStage);
+        engine::Random::setSource([] { return 0L; }); // a stone on every collection
+        Lib::jsonIship[0]["lv"] = 1;                  // 9 stones a pickup
+        Lib::ustone = 0;
+        const std::size_t before = map->getChildrenCount();
+        MySprite* first = addDock(map);
+        MySprite* second = addDock(map);
+        second->setPosition(600, 300);
+        for (MySprite* dock : {first, second}) {
+            dock->income = 10;
+            dock->expGot = 5;
+        }
+        first->collected = true;
+        caseStage.stepFrames(c.framesApart);
+        second->collected = true;
+        caseStage.stepFrames(1);
+        EXPECT_EQ(childrenWithTag(map, kStoneTag), 2);
+        if (c.tapSecond) {
+            engine::Node* stone = nullptr;
+            for (engine::Node* child : map->getChildren())
+                if (child->getTag() == kStoneTag) stone = child; // the later one
+            const engine::Vec2 at = stone->getPosition();
+            caseStage.tap(at.x, Lib::getWinSize().height - at.y);
+            EXPECT_EQ(Lib::ustone, 9);
+            EXPECT_EQ(childrenWithTag(map, kStoneTag), 1);
+        }
+        caseStage.stepFrames(300);
+        EXPECT_EQ(Lib::ustone, 18);
+        EXPECT_EQ(childrenWithTag(map, kStoneTag), 0);
+        EXPECT_FALSE(MyMap::isUstone);
+        EXPECT_EQ(map->getChildrenCount(), before);
+        caseStage.teardown();
+        MyMap::isUstone = false;
+    }
+}
+
+// The owed test and a collection's test in one frame give one level.
+TEST_F(FrameLoop, TwoLevelUpTestsInOneFrameGiveOneLevel) {
+    MyMap* map = showMap();
+    MySprite* building = addDock(map);
+    building->type = MySprite::TYPE_BUILD;
+    building->exp = 5;
+    Lib::Exp = 360 + 390 + 5; // two levels' worth
+    Lib::isLvup = true;
+    building->collected = true;
+    stage.stepFrames(1);
+    EXPECT_EQ(Lib::Lv, 2);
+    EXPECT_TRUE(Lib::isLvup);
+    stage.stepFrames(1);
+    EXPECT_EQ(Lib::Lv, 3);
+    EXPECT_EQ(Lib::Exp, 5);
+}
+
 TEST_F(FrameLoop, PanelRefreshFlagsAreHandledOneAFrame) {
     MyMap* map = showMap();
     subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
@@ -461,6 +530,7 @@ TEST_F(FrameLoop, LotteryDrawIsSentWhenPaidOrFreeAndRefusedOtherwise) {
         {"VIP draw left, also with gold", 10, 4, 1, 2, true, 0, 3},
         {"VIP draws used up, no gold", 3, 4, 1, 3, false, 4, 3},
         {"no gold", 3, 4, 0, 0, false, 4, 0},
+        {"VIP level past the int range, no gold", 3, 4, 715827883, 0, true, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,6 +539,7 @@ TEST_F(FrameLoop, LotteryDrawIsSentWhenPaidOrFreeAndRefusedOtherwise) {
         subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
         map->addChild(panel, 0, MyMap::kTagPanel);
         map->openPanel = panel;
+        panel->state = 226;
         panel->isHit = true;
         Loading::isConn = true;
         Lib::setGoldAmount(c.gold);
@@ -501,6 +572,73 @@ TEST_F(FrameLoop, LotteryDrawIsSentWhenPaidOrFreeAndRefusedOtherwise) {
     Lib::isJiangOk = 0;
     Lib::vip = 0;
     Lib::dGold = 0;
+}
+
+// A lottery closed right after its hit queues no draw; a draw already out
+// applies its prize when it returns, panel or not.
+TEST_F(FrameLoop, ALotteryClosedBeforeItsDrawQueuesNothing) {
+    const struct {
+        const char* name;
+        bool drawOut; // closed only once the draw is queued
+    } cases[] = {
+        {"closed by its button right after the hit", false},
+        {"closed while its draw is out", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Stage caseStage;
+        MyMap* map = showMap(caseStage);
+        Lib::jsonJiang = Json::Value(Json::objectValue);
+        Lib::jsonJiang["times"] = 0;
+        Lib::jsonJiang["award"]["awardtype"] = 3;
+        Lib::jsonJiang["award"]["objId"] = 30;
+        Lib::setGoldAmount(10);
+        Lib::Sliver = 7;
+        Lib::vip = 0;
+        Loading::isConn = false;
+        const std::vector<std::string> below = testsupport::touchRegistrationLines();
+        map->addSubLayer(226); // as the lottery button's answer opens it
+        subLayer* panel = map->openPanel;
+        ASSERT_NE(panel, nullptr);
+        caseStage.stepFrames(30);
+        engine::Node* egg = nullptr;
+        for (engine::Node* child : panel->getChildren())
+            if (child->getTag() == subLayer::kTagMenu) egg = child;
+        ASSERT_NE(egg, nullptr);
+        caseStage.tapNode(egg);
+        ASSERT_TRUE(caseStage.stepUntil([] { return Lib::isJiangOk == 1; }));
+
+        if (!c.drawOut) {
+            engine::Node* menu = panel->spr_back->getChildByTag(subLayer::kTagMenu);
+            ASSERT_NE(menu, nullptr);
+            caseStage.tapNode(menu->getChildByTag(subLayer::kTagClose));
+            EXPECT_EQ(map->openPanel, nullptr);
+            caseStage.stepFrames(2);
+            EXPECT_TRUE(Lib::v_url.empty());
+            EXPECT_EQ(Lib::goldAmount(), 10);
+            EXPECT_EQ(testsupport::touchRegistrationLines(), below);
+        } else {
+            testserver::Script prize;
+            prize.body = R"({"award": {"awardtype": 3, "objId": 30, "awardname": "银币"}})";
+            prize.once = true;
+            server.script("/getAward/", prize);
+            caseStage.stepFrames(1);
+            ASSERT_EQ(Lib::v_urlState, std::vector<int>{227});
+            // Something else closes the hidden panel while the draw is out.
+            map->removeLookFriend();
+            ASSERT_TRUE(caseStage.stepUntil([] { return Lib::v_url.empty(); }));
+            caseStage.stepFrames(1);
+            EXPECT_EQ(Lib::Sliver, 37);
+            EXPECT_EQ(Lib::goldAmount(), 6);
+        }
+        EXPECT_EQ(Lib::isJiangOk, 0);
+        MyMap::removeUntouch();
+        MyMap::clearUrls();
+        Loading::isConn = false;
+        caseStage.teardown();
+    }
+    Lib::isJiangOk = 0;
+    Lib::jsonJiang = Lib::jsonJiangok = Json::Value();
 }
 
 TEST_F(FrameLoop, BuildDegreeFlightOverThePanelEndsWithALevelUpTest) {

@@ -533,4 +533,28 @@ TEST_F(InitMapTest, RebuildInPlaceKeepsTheLayerAndRepointsTheSelection) {
     }
 }
 
+// A building collected while an objects-only rebuild replaces it is reported
+// with its credit: the ring that the rebuild cuts short loses nothing.
+TEST_F(InitMapTest, BuildingCollectedAcrossARebuildIsReportedWithItsCredit) {
+    Lib::myUid = Lib::uid;
+    Obj ready{21, 40, 300, 2, MySprite::TYPE_BUILD};
+    ready.state = 3;
+    ready.maxTime = 60000;
+    setCity({ready}, {});
+    Lib::v_build.clear();
+    Lib::Sliver = 0;
+    testsupport::Stage stage;
+    MyMap* map = showMap(stage);
+    ASSERT_EQ(map->mapObjects.size(), 1u);
+    map->mapObjects[0]->drawBuildIncom();
+    stage.stepFrames(30); // half the ring
+    Lib::isPause = true;
+    map->rebuildObjects();
+    stage.stepFrames(60);
+    EXPECT_EQ(Lib::Sliver, 15);
+    EXPECT_EQ(Lib::v_build, std::vector<int>{21});
+    Lib::v_build.clear();
+    Lib::myUid.clear();
+}
+
 } // namespace

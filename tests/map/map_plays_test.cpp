@@ -4,6 +4,8 @@
 // its mode, a dialog or a queued request), and every screen closed by its
 // own close button leaves the touch registrations of the bare map.
 #include "core/Setting.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "lists/ShipTu.h"
 #include "lists/ShopShip.h"
 #include "lists/myFriend.h"
@@ -315,7 +317,12 @@ TEST_F(MapPlays, AccountAndSoundPanelButtons) {
     EXPECT_EQ(button(map->openPanel, 64)->getChildByTag(subLayer::kTagCheckMark), nullptr);
     ASSERT_TRUE(tapButton(map->openPanel, 64));
     EXPECT_TRUE(Setting::isSoundEffect);
-    EXPECT_NE(button(map->openPanel, 64)->getChildByTag(subLayer::kTagCheckMark), nullptr);
+    // The mark put back is the sheet's frame, as the panel's own are.
+    auto* mark = dynamic_cast<engine::Sprite*>(
+        button(map->openPanel, 64)->getChildByTag(subLayer::kTagCheckMark));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isFrameDisplayed(
+        engine::SpriteFrameCache::getInstance()->spriteFrameByName("duihao1.png")));
     expectOpened("sound", {134});
 }
 

@@ -4,6 +4,8 @@
 #include "tests/net/AnswerFixture.h"
 
 #include "core/Lib.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Director.h"
 #include "map/MyMap.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
@@ -282,10 +284,16 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              auto& m = static_cast<MapAnswers&>(t);
              m.theMap()->selItem = m.theBuilding();
              Lib::dBuildExp = 20;
+             // Producing, with its label taken down by the sale's menu.
+             m.theBuilding()->state = 2;
+             m.theBuilding()->startTime();
+             m.theBuilding()->removeLabel2();
          },
          [](AnswerTest& t) {
              auto& m = static_cast<MapAnswers&>(t);
              EXPECT_EQ(m.theBuilding()->type, MySprite::TYPE_GROUND);
+             EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isScheduled(
+                 m.theBuilding(), static_cast<engine::SEL_SCHEDULE>(&MySprite::Step)));
              EXPECT_EQ(Lib::Sliver, 2000 + Lib::sliverSaleBuild);
              EXPECT_EQ(Lib::BuildExp[0], 480);
              EXPECT_EQ(m.text(&MyMap::silverLabel), Lib::getStr(Lib::Sliver));
@@ -518,6 +526,54 @@ TEST_F(MapAnswers, BoughtBuildingsGetTheirOwnIdsAndRefusalsTheirOwnPoints) {
         EXPECT_TRUE(map->pendingBuilds.empty());
         freshMap();
     }
+}
+
+// The route's start user is "u_from", else "uid", for the space and for the
+// hand-over of the opened route alike.
+TEST_F(MapAnswers, AnOpenedRouteReadsItsStartAsUFromElseUid) {
+    const struct {
+        const char* name;
+        const char* startMembers;
+    } cases[] = {
+        {"u_from over uid", R"("u_from": 10023, "uid": 10099)"},
+        {"u_from alone", R"("u_from": 10023)"},
+        {"uid alone", R"("uid": 10023)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMap();
+        Lib::dockId = 302;
+        Lib::HeadImgTemp = "3";
+        Lib::u_from = -1;
+        const std::string answer = std::string(R"({"id": 702, "state": 0, "shipId": 2, "sid": 502,
+            "u_to": 10031, "endtime": 900, "lv": 2, )") +
+                                   c.startMembers + "}";
+        ASSERT_TRUE(answerWith(160, "/createroute/", answer));
+        EXPECT_EQ(Lib::u_from, 10023);
+        EXPECT_EQ(idle->uid, 10023);
+    }
+}
+
+// A route opened in the session reports its courier's experience after an
+// arrival, as one read at the city build does.
+TEST_F(MapAnswers, AnOpenedRouteReportsTheExperienceOfItsFirstArrival) {
+    Lib::jsonIship[1]["exp_ship"] = 40;
+    Lib::dockId = 302;
+    Lib::HeadImgTemp = "3";
+    ASSERT_TRUE(answerWith(160, "/createroute/", kNewRoute));
+    EXPECT_EQ(idle->shipExpSent, 40);
+    EXPECT_EQ(idle->shipExp, 40);
+    MyMap::clearUrls();
+
+    idle->routeState = MySprite::ROUTE_TRAVEL;
+    idle->maxTime = 1;
+    idle->times = 0;
+    idle->startTime();
+    stage.stepFrames(61); // one second's tick: the courier arrives
+    EXPECT_EQ(idle->routeState, MySprite::ROUTE_ARRIVED);
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonIship[1], "exp_ship"), 50);
+    EXPECT_EQ(idle->shipExpSent, 50);
+    EXPECT_TRUE(stage.stepUntil([&] { return requested("/upgradeship/"); }));
 }
 
 } // namespace

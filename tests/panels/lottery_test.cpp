@@ -125,6 +125,11 @@ TEST_F(LotteryTest, PriceAndTimeLines) {
          -1, true},
         {"an hour passed, second draw", 3600000, 0, 0, 2, false, hourLeft23.c_str(),
          "本次抽奖花费4钞票", 4, false},
+        // Products past the int range are held there, not wrapped.
+        {"VIP level past the int range", 1e12, 715827883, 0, 2, false, "",
+         "你是vip715827883还有2147483647次免费抽奖", -1, false},
+        {"price past the int range", 82800000, 0, 0, 2000000000, false, hourLeft.c_str(),
+         "本次抽奖花费2147483647钞票", 2147483647, false},
     };
     for (const PriceRow& row : rows) {
         SCOPED_TRACE(row.name);

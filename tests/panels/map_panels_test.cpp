@@ -503,6 +503,14 @@ TEST_F(MapPanelsTest, SoundPanelShowsACheckMarkForEachSettingThatIsOn) {
                   row.music);
         EXPECT_EQ(menu->getChildByTag(64)->getChildByTag(subLayer::kTagCheckMark) != nullptr,
                   row.effects);
+        // The marks are the sheet's frame, not the picture file.
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->spriteFrameByName("duihao1.png");
+        ASSERT_NE(frame, nullptr);
+        for (int box : {63, 64})
+            if (auto* mark = dynamic_cast<engine::Sprite*>(
+                    menu->getChildByTag(box)->getChildByTag(subLayer::kTagCheckMark)))
+                EXPECT_TRUE(mark->isFrameDisplayed(frame)) << box;
         EXPECT_TRUE(hasLabel(panel->spr_back, "背景音乐"));
         EXPECT_TRUE(hasLabel(panel->spr_back, "音  效"));
         panel->removeFromParentAndCleanup(true);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,60 @@ TEST_F(RoutePanelTest, TheChosenCourierBringsItsNameAndItsOwnClass) {
     panel = open();
     EXPECT_TRUE(hasLabel(panel, "小蓝"));
     EXPECT_EQ(panel->shipDistance, 2);
+}
+
+// The route-class pips on the background, left to right.
+std::vector<engine::Node*> routePips(subLayer* panel) {
+    std::vector<engine::Node*> pips;
+    const float height = panel->spr_back->getContentSize().height;
+    for (engine::Node* child : panel->spr_back->getChildren())
+        if (child->getTag() == engine::Node::kInvalidTag &&
+            child->getPositionY() == height - Lib::padXy(60.0f))
+            pips.push_back(child);
+    return pips;
+}
+
+TEST_F(RoutePanelTest, RoutePipsStandAPipWidthAndOneDesignPixelApart) {
+    Lib::shipJsonIndex = 0; // the class-2 courier over route class 2
+    subLayer* panel = open();
+    const std::vector<engine::Node*> pips = routePips(panel);
+    ASSERT_EQ(pips.size(), 2u);
+    const float width = pips[0]->getContentSize().width;
+    EXPECT_EQ(pips[1]->getPositionX() - pips[0]->getPositionX(), width + Lib::padXy(1.0f));
+    EXPECT_EQ((pips[0]->getPositionX() + pips[1]->getPositionX()) / 2, Lib::padXy(232.0f));
+}
+
+// A courier class the route formula has no row for makes no proposal: the
+// route cannot be opened and the too-far text says why.
+TEST_F(RoutePanelTest, ACourierClassOutsideOneToFiveProposesNoRoute) {
+    const struct {
+        const char* name;
+        int shopClass;
+        bool opens;
+        std::size_t pips; // on the courier, held to 1..5
+    } cases[] = {
+        {"class 2", 2, true, 2},
+        {"class 7", 7, false, 5},
+        {"class 0", 0, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lib::jsonShop = parse(R"({"shipshops":[{"objId":1,"exp":30}]})");
+        Lib::jsonShop["shipshops"][0]["distance"] = c.shopClass;
+        Lib::shipJsonIndex = 0;
+        Lib::friendJsonIndex = 1;
+        space->income = space->exp = space->oil = -1;
+        subLayer* panel = open();
+        EXPECT_EQ(Lib::isCanHx, c.opens);
+        const std::vector<int> made = buttons(panel);
+        EXPECT_EQ(std::count(made.begin(), made.end(), 7), c.opens ? 1 : 0);
+        EXPECT_EQ(hasLabel(panel, "你与好友家距离太远，请选择和路线距离匹配的快递员！"), !c.opens);
+        EXPECT_EQ(space->income != -1, c.opens);
+        engine::Node* courier = panel->spr_back->getChildByTag(10042);
+        ASSERT_NE(courier, nullptr);
+        EXPECT_EQ(courier->getChildrenCount(), c.pips);
+        panel->removeFromParentAndCleanup(true);
+    }
 }
 
 struct FaceRow {
