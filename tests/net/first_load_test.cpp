@@ -237,26 +237,27 @@ TEST_F(FirstLoad, EnterGameRegistersUnderARandomNumberAndOpensTheMap) {
     EXPECT_TRUE(log.contains("first load: map scene starts"));
 
     // The documents of the four steps.
+    // A new account's starter city.
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMapInfo), 3);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonMap0Info), 2);
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonMap0Info), 1);
     EXPECT_EQ(Lib::jsonText(Lib::jsonUser, "uid"), kNewId);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonDock), 2);
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonDock), 1);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonScence), 4);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonBig), 2);
-    ASSERT_EQ(Lib::jsonSize(Lib::jsonFriend), 3) << "two friends and the robot";
-    EXPECT_EQ(Lib::jsonText(Lib::jsonElement(Lib::jsonFriend, 2), "uid"), "1000000001");
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonBig), 0);
+    ASSERT_EQ(Lib::jsonSize(Lib::jsonFriend), 2) << "the guide's friend and the robot";
+    EXPECT_EQ(Lib::jsonText(Lib::jsonElement(Lib::jsonFriend, 1), "uid"), "1000000001");
     EXPECT_EQ(Lib::jsonText(Lib::jsonappParam, "appVersion"), "1.0.0");
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonRoute), 1);
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonRoute), 0);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMember(Lib::jsonShop, "shipshops")), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonDraws), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonDockDraws), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMember(Lib::jsonJiang, "jiang")), 3);
     // Building times from the shop, couriers completed from their shop rows.
-    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 0), "maxTime"), 120);
-    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 1), "maxTime"), 300);
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 0), "maxTime"), 0) << "a free plot";
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 1), "maxTime"), 120);
     const Json::Value& courier = Lib::jsonElement(Lib::jsonIship, 0);
     EXPECT_EQ(Lib::jsonText(courier, "shipname"), "小蓝");
-    EXPECT_EQ(Lib::jsonInt(courier, "exp_ship"), 5);
+    EXPECT_EQ(Lib::jsonInt(courier, "exp_ship"), 0);
     EXPECT_EQ(Lib::jsonInt(courier, "exp"), 10);
     EXPECT_EQ(Lib::jsonInt(courier, "income"), 30);
     EXPECT_EQ(Lib::jsonInt(courier, "price"), 100);
@@ -267,27 +268,28 @@ TEST_F(FirstLoad, EnterGameRegistersUnderARandomNumberAndOpensTheMap) {
     EXPECT_EQ(Lib::uName, "500000");
     EXPECT_EQ(Lib::isGuest, "0");
     EXPECT_FALSE(Lib::isFriend);
-    EXPECT_EQ(Lib::goldAmount(), 500);
+    EXPECT_EQ(Lib::goldAmount(), 100);
     EXPECT_EQ(Lib::GlodTemp, Lib::Glod);
-    EXPECT_EQ(Lib::Sliver, 2000);
-    EXPECT_EQ(Lib::Exp, 120);
-    EXPECT_EQ(Lib::Lv, 3);
-    EXPECT_EQ(Lib::Oil, 50);
-    EXPECT_EQ(Lib::ustone, 2);
-    EXPECT_EQ(Lib::BuildExp[0], 500);
-    EXPECT_EQ(Lib::BuildExp[1], 120);
-    EXPECT_EQ(Lib::dockNum, 2);
+    EXPECT_EQ(Lib::Sliver, 3000);
+    EXPECT_EQ(Lib::Exp, 0);
+    EXPECT_EQ(Lib::Lv, 1);
+    EXPECT_EQ(Lib::Oil, 100);
+    EXPECT_EQ(Lib::ustone, 0);
+    EXPECT_EQ(Lib::BuildExp[0], 0);
+    EXPECT_EQ(Lib::BuildExp[1], 0);
+    EXPECT_EQ(Lib::dockNum, 0) << "the parking space is not built yet";
     EXPECT_EQ(Lib::shipNum, 1);
-    EXPECT_EQ(Lib::HeadImg, "2");
+    EXPECT_EQ(Lib::HeadImg, "1");
     EXPECT_TRUE(Lib::isGuid) << "no account was stored on this device";
-    EXPECT_EQ(Lib::jxIndex, Lib::jxMax + 100) << "an account with experience skips the guide";
+    EXPECT_EQ(Lib::jxIndex, 0) << "the map's first frame started the guide";
+    EXPECT_NE(myDb::guid, nullptr);
     EXPECT_EQ(myDb::version, "1.0.0");
     EXPECT_TRUE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
 
     // The map built the city from the documents.
     MyMap* map = MyMap::instance;
     ASSERT_NE(map->spr_map, nullptr);
-    EXPECT_EQ(map->mapObjects.size(), 5u);
+    EXPECT_EQ(map->mapObjects.size(), 4u);
     engine::Node* frame = map->getChildByTag(MyMap::kTagHeadFrame);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(frame->getChildByTag(MyMap::kTagHeadPicture), nullptr);
@@ -499,7 +501,7 @@ TEST_F(FirstLoad, AFriendVisitStopsAfterTheFriendsStepAndKeepsThePlayersOwnValue
     EXPECT_EQ(Lib::Lv2, 7);
     EXPECT_EQ(Lib::vip2, 2);
     EXPECT_EQ(Lib::Glod, gold);
-    EXPECT_EQ(Lib::Lv, 3);
+    EXPECT_EQ(Lib::Lv, 1);
     EXPECT_EQ(Lib::jsonIship, couriers);
     EXPECT_EQ(Lib::jsonShop, shop);
     EXPECT_EQ(Lib::isGusetTemp, "0");
@@ -540,6 +542,8 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     MySprite* picture = map->spr_map;
     map->silverLabel = engine::LabelAtlas::create("0", "number2.png", 16, 18, '0');
     map->addChild(map->silverLabel);
+    // A new account's guide has begun; the reload in place is for a game past it.
+    Lib::jxIndex = Lib::jxMax;
     server.script("/login/0/" + kNewId + "/", body(cityWith(kNewId, [](Json::Value& city) {
                       city["user"]["sliver"] = 2500;
                       city["iship"][0]["exp"] = 7;
@@ -647,18 +651,18 @@ TEST_F(FirstLoad, AccountAnswersOnTheMap) {
              EXPECT_EQ(headPicture(map)->getTexture(), pictureOf("ui-touxiang5.png"));
          }},
         {"head picture refused", "/editheadimg/", 148, "no", [] { Lib::friendJsonIndex = 5; },
-         [&](MyMap*) { EXPECT_EQ(Lib::HeadImg, "2"); }},
+         [&](MyMap*) { EXPECT_EQ(Lib::HeadImg, "1"); }},
         {"player record taken", "/upuser/", 150, nullptr,
          [] {
-             Lib::Sliver = 3000;
+             Lib::Sliver = 4000;
              Lib::setGoldAmount(400);
          },
          [](MyMap*) {
-             EXPECT_EQ(Lib::SliverTemp, 3000);
+             EXPECT_EQ(Lib::SliverTemp, 4000);
              EXPECT_EQ(Lib::GlodTemp, Lib::Glod);
          }},
-        {"player record refused", "/upuser/", 150, "no", [] { Lib::Sliver = 3000; },
-         [](MyMap*) { EXPECT_EQ(Lib::SliverTemp, 2000); }},
+        {"player record refused", "/upuser/", 150, "no", [] { Lib::Sliver = 4000; },
+         [](MyMap*) { EXPECT_EQ(Lib::SliverTemp, 3000); }},
         {"partner share", "/upuser2/10031/5/1/0", 151, nullptr, [] {}, [](MyMap*) {}},
         {"player values", "/getuserinfo/", 230, R"({"sliver": 1234, "exp": 56})",
          [] { Lib::Sliver = 1; },

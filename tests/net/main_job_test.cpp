@@ -120,7 +120,6 @@ TEST(MainJob, TwoRunsOnOneStoreReachTheMapAndKeepTheAccount) {
         "first load: step 2 sends /ishop",
         "first load: step 3 answered",
         "first load: map scene starts",
-        "first load: city rebuilt in place",
         "[host] quit after",
     };
 
@@ -139,6 +138,8 @@ TEST(MainJob, TwoRunsOnOneStoreReachTheMapAndKeepTheAccount) {
     for (const char* line : everyRun) EXPECT_TRUE(has(second, line)) << line;
     EXPECT_TRUE(has(second, "first load: stored account " + newId + ", guide done"))
         << second.output;
+    // Back from the background a finished guide reloads the city in place.
+    EXPECT_TRUE(has(second, "first load: city rebuilt in place"));
 
     // The store holds the account the second run registered.
     engine::FileUtils::getInstance()->setWritablePath(writable.path());
