@@ -23,13 +23,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,6 +43,8 @@ struct HostRun {
     std::string output; // the host's lines and the game's log
     std::vector<std::string> targets;
     std::string pictures; // the folder the run's pictures went to
+    // The guide steps the store held while the run went on, each change once.
+    std::vector<int> storedSteps;
 };
 
 struct RunSetup {
@@ -117,12 +123,30 @@ HostRun runMainJob(const RunSetup& setup) {
         }
         writeAll(urlPipe[1], (server.running() ? server.baseUrl() : std::string()) + "\n");
         close(urlPipe[1]);
+        // The store is sampled while the host plays: the step it holds after
+        // each guide step.
+        std::atomic<bool> ended{false};
+        std::thread sampler([&] {
+            engine::FileUtils::getInstance()->setWritablePath(setup.writable);
+            while (!ended) {
+                engine::UserDefault::purge();
+                const int step = engine::UserDefault::getInstance()->getIntegerForKey("jxIndex", 0);
+                // 0 is never stored: it stands for a store not written yet.
+                if (step != 0 && (run.storedSteps.empty() || run.storedSteps.back() != step))
+                    run.storedSteps.push_back(step);
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            }
+            engine::UserDefault::purge();
+            engine::FileUtils::getInstance()->setWritablePath("");
+        });
         char buffer[4096];
         ssize_t n;
         while ((n = read(outputPipe[0], buffer, sizeof buffer)) > 0)
             run.output.append(buffer, static_cast<std::size_t>(n));
         close(outputPipe[0]);
         waitpid(pid, &run.status, 0);
+        ended = true;
+        sampler.join();
         run.targets = server.targets();
     }
     return run;
@@ -266,6 +290,11 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
 
     // The guide ran past the server's speed-up of the new parking space, and
     // the server's record keeps the space built.
+    // Sampled from the store: every step stored once, in order, from step 1.
+    ASSERT_FALSE(first.storedSteps.empty());
+    std::vector<int> rising(first.storedSteps.size());
+    std::iota(rising.begin(), rising.end(), 1);
+    EXPECT_EQ(first.storedSteps, rising);
     const Stored afterFirst = storedAccount(setup.writable);
     EXPECT_EQ(afterFirst.uid, newId);
     EXPECT_GE(afterFirst.step, 4);
@@ -324,6 +353,8 @@ TEST(MainJob, AFailedSpeedUpAtTheGuideRetriesAndTheGuideGoesOn) {
     EXPECT_LT(indexOf(run.targets, "/dock_accelerate/" + newId + "/", failed + 1),
               run.targets.size())
         << "sent again after the retry";
+    // Step 3 failed: stored again with the retry, then set back to show step 2.
+    EXPECT_EQ(run.storedSteps, (std::vector<int>{1, 2, 3, 2, 3, 4})) << run.output;
     const Stored stored = storedAccount(setup.writable);
     EXPECT_GE(stored.step, 4) << "the guide went on after the retry";
     EXPECT_EQ(recordOf(setup.record, newId)["dock"][0]["state"].asInt(), 1);
