@@ -226,6 +226,47 @@ std::size_t indexOf(const std::vector<std::string>& targets, const std::string& 
     return targets.size();
 }
 
+std::string percentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The batch requests whose document starts with the entries of the request
+// of its path before it: entries the server already had, sent again.
+std::vector<std::string> resentBatches(const std::vector<std::string>& targets) {
+    std::vector<std::string> resent;
+    for (const char* path : {"/createdock/", "/shipstart/", "/shipincome/", "/buildincome/"}) {
+        const std::string prefix(path);
+        Json::Value before;
+        for (const std::string& target : targets) {
+            if (target.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::size_t slash = target.find('/', prefix.size());
+            if (slash == std::string::npos) continue;
+            const std::string text = percentDecoded(target.substr(slash + 1));
+            Json::CharReaderBuilder builder;
+            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+            Json::Value doc;
+            std::string errors;
+            reader->parse(text.data(), text.data() + text.size(), &doc, &errors);
+            bool again = before.isArray() && before.size() > 0 && doc.isArray() &&
+                         doc.size() >= before.size();
+            for (Json::ArrayIndex i = 0; again && i < before.size(); ++i)
+                again = doc[i] == before[i];
+            if (again) resent.push_back(target);
+            before = doc;
+        }
+    }
+    return resent;
+}
+
 struct Stored {
     std::string uid;
     int step = 0;
@@ -288,6 +329,8 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     EXPECT_LT(speedUp, sent.size()) << "the guide's speed-up of the new parking space";
     EXPECT_EQ(indexOf(sent, "/dock_accelerate/", speedUp + 1), sent.size()) << "sent once";
 
+    EXPECT_EQ(resentBatches(sent), std::vector<std::string>());
+
     // The guide ran past the server's speed-up of the new parking space, and
     // the server's record keeps the space built.
     // Sampled from the store: every step stored once, in order, from step 1.
@@ -317,6 +360,7 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     EXPECT_TRUE(has(second, "first load: city rebuilt in place"));
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(second, name)) << name;
+    EXPECT_EQ(resentBatches(second.targets), std::vector<std::string>());
     // The first account's city stays on the server as the first run left it.
     EXPECT_EQ(recordOf(setup.record, newId)["dock"], city["dock"]);
 }
