@@ -55,6 +55,12 @@ TEST_F(ScriptedServerTest, FirstLoadChainAnswersAreJson) {
         EXPECT_TRUE(body[0] == '{' || body[0] == '[') << path;
         testsupport::parseJson(body);
     }
+    // The shop's seven tabs, each under the name the shop reads.
+    const Json::Value shop = testsupport::parseJson(get("/ishop"));
+    for (const char* tab : {"shipshops", "buildshops", "goldshops", "oilshops", "slivershops",
+                            "stuffs", "expandshops"})
+        EXPECT_GT(shop[tab].size(), 0u) << tab;
+    for (const Json::Value& item : shop["stuffs"]) EXPECT_TRUE(item["stuffname"].isString());
 }
 
 TEST_F(ScriptedServerTest, TheNextCityLoadShowsWhatTheRequestsChanged) {

@@ -142,24 +142,36 @@ const char* const kWelcomeMail = R"({"id": 0, "send_from": 10031, "isread": fals
 const char* const kShop = R"({
   "shipshops": [
     {"objId": 1, "distance": 100, "shipname": "小蓝", "description": "跑得稳", "price": 100,
-     "passenger": 4, "oil": 2, "exp": 10, "income": 30, "shopType": 0},
+     "passenger": 4, "oil": 2, "exp": 10, "income": 30, "shopType": 0, "lv": 1, "vip": -1,
+     "discount": 10, "moneyType": 1, "speed": 1},
     {"objId": 2, "distance": 200, "shipname": "小红", "description": "跑得快", "price": 300,
-     "passenger": 6, "oil": 3, "exp": 20, "income": 60, "shopType": 1}
+     "passenger": 6, "oil": 3, "exp": 20, "income": 60, "shopType": 1, "lv": 1, "vip": -1,
+     "discount": 10, "moneyType": 0, "speed": 2}
   ],
   "buildshops": [
-    {"objId": 1, "shopType": 4, "buildname": "面包店", "price": 200, "buidExp": 20, "times": 120,
-     "sliver": 15, "exp": 2, "lv": 1},
-    {"objId": 2, "shopType": 4, "buildname": "花店", "price": 400, "buidExp": 40, "times": 300,
-     "sliver": 40, "exp": 5, "lv": 2}
+    {"objId": 1, "shopType": 4, "buildname": "面包店", "description": "面包店", "price": 200,
+     "buidExp": 20, "times": 120, "sliver": 15, "exp": 2, "lv": 1, "vip": 10, "discount": 10,
+     "moneyType": 1},
+    {"objId": 2, "shopType": 4, "buildname": "花店", "description": "花店", "price": 400,
+     "buidExp": 40, "times": 300, "sliver": 40, "exp": 5, "lv": 2, "vip": 10, "discount": 10,
+     "moneyType": 1}
   ],
   "stuffs": [
-    {"objId": -100, "stuffname": "VIP卡", "description": "一周VIP", "price": 50, "moneyType": 0},
-    {"objId": -99, "stuffname": "升级卡", "description": "快递员直接升级", "price": 20,
-     "moneyType": 0},
-    {"objId": 5, "stuffname": "加速卡", "description": "加速", "price": 10, "moneyType": 0}
+    {"id": 51, "objId": -100, "stuffname": "VIP卡", "description": "一周VIP", "price": 50,
+     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
+    {"id": 52, "objId": -99, "stuffname": "升级卡", "description": "快递员直接升级", "price": 20,
+     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
+    {"id": 53, "objId": 5, "stuffname": "加速卡", "description": "加速", "price": 10,
+     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10}
   ],
-  "oils": [{"id": 1, "count": 10, "price": 100}],
-  "slivers": [{"id": 1, "count": 1000, "price": 10}],
+  "goldshops": [{"id": 61, "usd": "¥1", "gold": 10, "dGlod": 0},
+                {"id": 62, "usd": "¥5", "gold": 50, "dGlod": 5}],
+  "oilshops": [{"id": 71, "oil": 10, "dOil": 0, "sliver": 100, "vip": 10, "discount": 10},
+               {"id": 72, "oil": 50, "dOil": 5, "sliver": 450, "vip": 10, "discount": 10}],
+  "slivershops": [{"id": 81, "sliver": 1000, "dSliver": 0, "gold": 10, "vip": 10,
+                   "discount": 10}],
+  "expandshops": [{"id": 91, "objId": 1, "lv": 1, "price": 1000, "vip": 10, "discount": 10,
+                   "moneyType": 1, "description": "北区"}],
   "shipdraws": [{"objId": 0, "exp": 0, "price": 0}, {"objId": 1, "exp": 5, "price": 10}],
   "dockdraws": [{"objId": 1, "exp": 10, "price": 0}, {"objId": 2, "exp": 30, "price": 20}]
 })";

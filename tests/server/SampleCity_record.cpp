@@ -61,6 +61,15 @@ void pay(Json::Value& city, int gold) {
     if (gold > 0) add(city["user"], "gold", -gold);
 }
 
+// An offer's list price, in gold or in silver by its money type.
+void payOffer(Json::Value& city, const Json::Value& offer) {
+    const int price = intOf(offer, "price");
+    if (intOf(offer, "moneyType") == 1)
+        add(city["user"], "sliver", -price);
+    else
+        pay(city, price);
+}
+
 // Every copy of a route: the cities at both of its ends hold one.
 void eachRoute(std::map<std::string, Json::Value>& cities, int routeId,
                const std::function<void(Json::Value&, Json::Value&)>& change) {
@@ -187,7 +196,7 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
             (*plot)["times"] = 0;
             if (Json::Value* row = where(shopDoc["buildshops"], "objId", number(parts, 5))) {
                 (*plot)["maxTime"] = intOf(*row, "times") * 1000;
-                pay(city, intOf(*row, "price"));
+                payOffer(city, *row);
             }
         }
         if (Json::Value* area = where(city["scence"], "id", number(parts, 2)))
@@ -242,14 +251,13 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
         courier["lv"] = 1;
         courier["state"] = 0;
         if (Json::Value* row = where(shopDoc["shipshops"], "objId", intOf(asked, "objId")))
-            pay(city, intOf(*row, "price"));
+            payOffer(city, *row);
         city["iship"].append(courier);
         *answer = compactText(courier);
     } else if (head == "buystuff") {
         Json::Value& city = cityOf(uid);
         const int objId = number(parts, 2);
-        if (Json::Value* row = where(shopDoc["stuffs"], "objId", objId))
-            pay(city, intOf(*row, "price"));
+        if (Json::Value* row = where(shopDoc["stuffs"], "objId", objId)) payOffer(city, *row);
         if (objId == -100) {
             // The VIP card bought from its panel counts at once.
             add(city["user"], "vip", 1);
@@ -283,11 +291,17 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
     } else if (head == "buyoil" || head == "buysliver") {
         Json::Value& city = cityOf(uid);
         const bool food = head == "buyoil";
-        Json::Value& rows = shopDoc[food ? "oils" : "slivers"];
-        const int index = number(parts, 2);
-        if (rows.isArray() && index >= 0 && index < static_cast<int>(rows.size())) {
-            add(city["user"], food ? "oil" : "sliver", intOf(rows[index], "count"));
-            pay(city, intOf(rows[index], "price"));
+        // The pack by its offer id; food is paid in silver, silver in gold.
+        if (Json::Value* row =
+                where(shopDoc[food ? "oilshops" : "slivershops"], "id", number(parts, 2))) {
+            Json::Value& user = city["user"];
+            if (food) {
+                add(user, "oil", intOf(*row, "oil") + intOf(*row, "dOil"));
+                add(user, "sliver", -intOf(*row, "sliver"));
+            } else {
+                add(user, "sliver", intOf(*row, "sliver") + intOf(*row, "dSliver"));
+                pay(city, intOf(*row, "gold"));
+            }
         }
         *answer = "ok";
     } else if (head == "buystone") {
@@ -296,8 +310,11 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
         pay(city, number(parts, 3));
         *answer = "ok";
     } else if (head == "unLockScence") {
-        if (Json::Value* area = where(cityOf(uid)["scence"], "id", number(parts, 2)))
+        Json::Value& city = cityOf(uid);
+        if (Json::Value* area = where(city["scence"], "id", number(parts, 2)))
             (*area)["isLock"] = 0;
+        if (Json::Value* row = where(shopDoc["expandshops"], "id", number(parts, 3)))
+            payOffer(city, *row);
         *answer = "ok";
     } else if (head == "upgradeship") {
         Json::Value& city = cityOf(uid);
