@@ -361,6 +361,12 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(second, name)) << name;
     EXPECT_EQ(resentBatches(second.targets), std::vector<std::string>());
+    // The HUD after the city load shows the server's values of the account.
+    const Stored afterSecond = storedAccount(setup.writable);
+    const Json::Value user = recordOf(setup.record, afterSecond.uid)["user"];
+    EXPECT_TRUE(has(second, "[host] hud gold=" + user["gold"].asString() + " silver=" +
+                                user["sliver"].asString() + " food=" + user["oil"].asString()))
+        << second.output;
     // The first account's city stays on the server as the first run left it.
     EXPECT_EQ(recordOf(setup.record, newId)["dock"], city["dock"]);
 }
