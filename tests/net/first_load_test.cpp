@@ -475,6 +475,61 @@ TEST_F(FirstLoad, TheRobotFriendJoinsOnlyWhenItIsAnObject) {
     }
 }
 
+// A new account's city and the friend's city the guide visits put the objects
+// the guide asks for under the holes of its steps.
+TEST_F(FirstLoad, TheGuidesHolesLieOnTheStarterCitysObjects) {
+    reachMap();
+    MyMap* home = MyMap::instance;
+    stage.stepFrames(30); // the map takes touches once it has settled
+    ASSERT_EQ(Lib::jxIndex, 0);
+    stage.tap(480, 320);
+    ASSERT_EQ(Lib::jxIndex, 1);
+    // Steps 1 and 2: the new parking space, then the same space under construction.
+    stage.tap(722, 458);
+    EXPECT_EQ(Lib::jxIndex, 2);
+    stage.stepFrames(5);
+    stage.tap(722, 458);
+    EXPECT_EQ(Lib::jxIndex, 3);
+    // Step 3: OK on the speed-up offer; the server's answer advances.
+    stage.stepFrames(5);
+    stage.tap(323, 446);
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_EQ(Lib::jxIndex, 4);
+    EXPECT_EQ(server.city().record(kNewId)["dock"][0]["state"].asInt(), 1);
+
+    // The route the guide opens and speeds up, as the server holds it then.
+    const Json::Value route = testsupport::parseJson(server.city().answer(
+        "/createroute/" + kNewId +
+        "/1/{\"dockId\":1201,\"endtime\":600,\"shipId\":1,\"sid\":1301,\"u_to\":10031}"));
+    server.city().answer("/route_accelerate/" + kNewId + "/" + route["id"].asString() + "/0/" +
+                         kNewId + "/10031");
+    // Step 17's visit: the friend's map shows step 18 on its first frame.
+    Lib::jxIndex = 17;
+    home->lookFriend("10031", 1);
+    ASSERT_TRUE(
+        stage.stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
+    stage.stepFrames(30);
+    EXPECT_EQ(Lib::jxIndex, 18);
+    // Steps 18 and 19: the arrived courier, then the courier waiting there.
+    stage.tap(736, 368);
+    EXPECT_EQ(Lib::jxIndex, 19);
+    stage.stepFrames(60); // the collected income flies off first
+    stage.tap(736, 368);
+    EXPECT_EQ(Lib::jxIndex, 20);
+    // Step 20: the home button; the own map shows step 21, whose tap on the
+    // plot for a building ends the guide.
+    MyMap* friendsMap = MyMap::instance;
+    stage.stepFrames(5);
+    stage.tap(803, 595);
+    ASSERT_TRUE(stage.stepUntil(
+        [&] { return onBuiltMap() && MyMap::instance != friendsMap && settled(); }));
+    stage.stepFrames(30);
+    EXPECT_EQ(Lib::jxIndex, 21);
+    EXPECT_FALSE(Lib::isFriend);
+    stage.tap(484, 282);
+    EXPECT_EQ(Lib::jxIndex, 22);
+}
+
 TEST_F(FirstLoad, AFriendVisitStopsAfterTheFriendsStepAndKeepsThePlayersOwnValues) {
     reachMap();
     MyMap* home = MyMap::instance;
