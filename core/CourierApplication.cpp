@@ -12,11 +12,22 @@
 #include "map/MyMap.h"
 #include "net/Loading.h"
 
+#include <algorithm>
+
 bool CourierApplication::isPad = false;
 
 namespace {
 
 bool guideFinished() { return Lib::jxIndex >= Lib::jxMax - 1; }
+
+// A city load queued or in flight (a chain runs under 142 or 143).
+bool cityLoadUnderWay() {
+    const int kKindLogin = 142;
+    const int kKindGuest = 143;
+    return std::find(Lib::v_urlState.begin(), Lib::v_urlState.end(), kKindLogin) !=
+               Lib::v_urlState.end() ||
+           Lib::connState == kKindLogin || Lib::connState == kKindGuest;
+}
 
 } // namespace
 
@@ -64,6 +75,9 @@ void CourierApplication::toForeground() {
                 map->loginMy(1);
             else
                 map->lookFriend(Lib::uid, 1);
+        } else if (!cityLoadUnderWay()) {
+            // No reload: the next load is no in-place rebuild.
+            Lib::isPause = false;
         }
     }
     if (Setting::isSoundbg) engine::AudioEngine::getInstance()->resumeBackgroundMusic();

@@ -106,10 +106,14 @@ public:
     static std::vector<std::string> v_url;
     static std::vector<int> v_urlState;
     static std::vector<int> v_urlType; // 1 blocking, 0 background
-    // The index into jsonIship of an "/upgradeship/" entry's courier, taken
-    // when it was queued; -1 for every other entry. Kept in step with the
-    // three above by MyMap's queue operations.
-    static std::vector<int> v_urlShipIndex;
+    // The server id of an "/upgradeship/" or a courier's "/usestuff/"
+    // entry's courier, taken when it was queued; -1 for every other entry.
+    // Kept in step with the three above by MyMap's queue operations.
+    static std::vector<int> v_urlShipId;
+    // The courier's "exp_ship" before an experience item was used on it, put
+    // back when the server refuses the item; 0 for every other entry. Kept
+    // in step with v_urlShipId.
+    static std::vector<int> v_urlShipExp;
     static int connState;
     // The worker's hand-off pair: the worker writes strJson, then clears the
     // flag last; the GL thread reads strJson only after joining the worker.

@@ -103,8 +103,8 @@ void TestController::setLogin(const char* name) {
 }
 
 std::string TestController::randomName() {
-    // Single precision at every step, as the number has always been drawn:
-    // the top draws round up to 2^31 and give 1000000.
+    // Single precision at every step: the top draws round up to 2^31 and
+    // give 1000000.
     const float draw = static_cast<float>(engine::Random::next());
     float value = draw * (1.0f / 2147483648.0f);
     value = value * 999999.0f;
@@ -186,7 +186,10 @@ void TestController::moreGames() { HostBridge::callStatic("liulangengduo"); }
 void TestController::enterGame() {
     removePanel();
     engine::log("enter game name=%s", Lib::txt_Name.c_str());
-    if (Lib::txt_Name.empty()) Lib::txt_Name = randomName();
+    if (Lib::txt_Name.empty() || Lib::txt_Name == drawnName_) {
+        Lib::txt_Name = randomName();
+        drawnName_ = Lib::txt_Name;
+    }
     Lib::isGuest = "2";
     sendRegistration();
 }

@@ -89,4 +89,8 @@ private:
     void startAccountLoad(int kind);
     // The registration "/register/" (146) as a blocking request.
     void sendRegistration();
+
+    // The name enter game drew last. An attempt that failed may have
+    // registered it, so the next enter game draws another.
+    std::string drawnName_;
 };

@@ -16,18 +16,6 @@ inline std::string serverBaseUrl() {
     return url && *url ? std::string(url) : std::string("http://127.0.0.1:9013");
 }
 
-// Seconds one transfer may take in all. Fractions are allowed, so tests can
-// wait for a short time-out instead of the real one.
-inline double serverTimeoutSeconds() {
-    const char* text = std::getenv("COURIER_SERVER_TIMEOUT");
-    if (text && *text) {
-        char* end = nullptr;
-        const double seconds = std::strtod(text, &end);
-        if (end != text && seconds > 0) return seconds;
-    }
-    return 60;
-}
-
 // The password given to accounts that the platform login hands over. It is a
 // password: it goes to the server and the protected store, never to a log.
 inline std::string platformLoginPassword() {

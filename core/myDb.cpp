@@ -163,8 +163,8 @@ void myDb::getDb() {
 
     engine::ProtectedStorage* safe = engine::ProtectedStorage::getInstance();
     Lib::passWord = safe->get(kPasswordKey, "");
-    // Earlier versions kept the password in the key-value store in the clear
-    // (base64 only). Move it into protected storage, and never leave it there.
+    // A password found in the key-value store stands there in the clear
+    // (base64 only): it moves into protected storage and never stays there.
     std::string old = store()->getStringForKey(kPasswordKey, "");
     if (!old.empty()) {
         if (Lib::passWord.empty()) {

@@ -26,6 +26,9 @@ public:
     // Row kinds with a dispatch entry; others build nothing.
     static constexpr int kFirstKind = 138;
     static constexpr int kLastKind = 243;
+    // Tags a tap reports: a ranking row's head, an open claim.
+    static constexpr int kTagHead = 10038;
+    static constexpr int kTagClaim = 10040;
 
     // Never assigned and always null: addLable is static, so callers such as
     // the upgrade dialog need no row.
@@ -97,12 +100,26 @@ public:
 
 private:
     void buildHead();
+    // The friend card (166, 167, 168, 170, 173, 177) and the envelope (225).
+    void buildFriend(const Json::Value& record);
+    void buildMail(const Json::Value& record);
     // Own couriers (138, 183 to 187) and the shop's couriers (139).
     void buildCourier(const Json::Value& record);
     // Shop cards, one per tab kind; the bag shares the item card.
     void buildBuildingCard(const Json::Value& record);
     void buildGoldCard(const Json::Value& record);
     void buildAreaCard(const Json::Value& record);
+    // The ranking views' rows (234 to 237, 242) and the activities' (243).
+    void buildRanking(const Json::Value& record);
+    void buildActivity(const Json::Value& record);
+    // The chooser's rows: courier paint (201), parking-space paint (208) and
+    // city area (212).
+    void buildCourierPaint(const Json::Value& record);
+    void buildDockPaint(const Json::Value& record);
+    void buildCityArea(const Json::Value& record);
+    // The price tag on a paint picture, its text and the note under it.
+    void addPaintPrice(engine::Sprite* paint, const std::string& price, bool free, float textShift);
+    void addPaintNote(engine::Sprite* paint, const char* picture, const std::string& text);
     void buildGoodsCard(const Json::Value& record, int offsetX, int offsetY);
     void buildItemCard(const Json::Value& record, int offsetX, int offsetY);
     // The card from a cached sprite frame, first child of the row.

@@ -115,6 +115,13 @@ void wexItem::initWith(int rowKind, int rowIndex, int offsetX, int offsetY) {
     case 186:
     case 187: buildCourier(record); break;
     case kKindHead: buildHead(); break;
+    case 166:
+    case 167:
+    case 168:
+    case 170:
+    case 173:
+    case 177: buildFriend(record); break;
+    case 225: buildMail(record); break;
     case 140: buildBuildingCard(record); break;
     case 165: buildGoldCard(record); break;
     case 198:
@@ -122,6 +129,15 @@ void wexItem::initWith(int rowKind, int rowIndex, int offsetX, int offsetY) {
     case 210:
     case 219: buildItemCard(record, offsetX, offsetY); break;
     case 211: buildAreaCard(record); break;
+    case 201: buildCourierPaint(record); break;
+    case 208: buildDockPaint(record); break;
+    case 212: buildCityArea(record); break;
+    case 234:
+    case 235:
+    case 236:
+    case 237:
+    case 242: buildRanking(record); break;
+    case 243: buildActivity(record); break;
     default: break;
     }
 }

@@ -70,41 +70,49 @@ void MyMap::pumpQueue() {
     if (kind == kLoginKind) {
         load->callBack1();
     } else {
-        // The courier of an "/upgradeship/" entry as it was when queued: the
-        // shared index may point at another courier by now. A queue emptied
-        // without the fourth vector has lost the pairing; the index is not
-        // trusted then.
-        if (Lib::v_urlShipIndex.size() == Lib::v_url.size())
-            load->courierIndex = Lib::v_urlShipIndex.front();
+        // The courier of an "/upgradeship/" or "/usestuff/" entry by the id
+        // it was queued with: indexes move when a sale rebuilds the couriers.
+        // A queue emptied without the fourth vector has lost the pairing; the
+        // id is not trusted then.
+        if (Lib::v_urlShipId.size() == Lib::v_url.size()) {
+            load->courierId = Lib::v_urlShipId.front();
+            if (Lib::v_urlShipExp.size() == Lib::v_url.size())
+                load->courierExp = Lib::v_urlShipExp.front();
+        }
         load->conn2(Lib::v_url.front(), kind, type);
     }
     if (type == 1) load->addUntouch();
     load = nullptr;
 }
 
-void MyMap::addUrl(const std::string& path, int kind, int type, int courierIndex) {
+void MyMap::addUrl(const std::string& path, int kind, int type, int courierId, int courierExp) {
     if (type == 1) addUntouch();
     Lib::v_url.push_back(path);
     Lib::v_urlState.push_back(kind);
     Lib::v_urlType.push_back(type);
     // Re-pairs the fourth vector after a clear that left it out.
-    if (Lib::v_urlShipIndex.size() + 1 != Lib::v_url.size())
-        Lib::v_urlShipIndex.assign(Lib::v_url.size() - 1, -1);
-    Lib::v_urlShipIndex.push_back(courierIndex);
+    if (Lib::v_urlShipId.size() + 1 != Lib::v_url.size())
+        Lib::v_urlShipId.assign(Lib::v_url.size() - 1, -1);
+    Lib::v_urlShipId.push_back(courierId);
+    if (Lib::v_urlShipExp.size() + 1 != Lib::v_url.size())
+        Lib::v_urlShipExp.assign(Lib::v_url.size() - 1, 0);
+    Lib::v_urlShipExp.push_back(courierExp);
 }
 
 void MyMap::popUrl() {
     if (!Lib::v_url.empty()) Lib::v_url.erase(Lib::v_url.begin());
     if (!Lib::v_urlState.empty()) Lib::v_urlState.erase(Lib::v_urlState.begin());
     if (!Lib::v_urlType.empty()) Lib::v_urlType.erase(Lib::v_urlType.begin());
-    if (!Lib::v_urlShipIndex.empty()) Lib::v_urlShipIndex.erase(Lib::v_urlShipIndex.begin());
+    if (!Lib::v_urlShipId.empty()) Lib::v_urlShipId.erase(Lib::v_urlShipId.begin());
+    if (!Lib::v_urlShipExp.empty()) Lib::v_urlShipExp.erase(Lib::v_urlShipExp.begin());
 }
 
 void MyMap::clearUrls() {
     Lib::v_url.clear();
     Lib::v_urlState.clear();
     Lib::v_urlType.clear();
-    Lib::v_urlShipIndex.clear();
+    Lib::v_urlShipId.clear();
+    Lib::v_urlShipExp.clear();
 }
 
 void MyMap::addUntouch() {

@@ -52,9 +52,12 @@ public:
     static constexpr int kTagPanel = 10000;
 
     // Queues one server request (1 = blocking: the overlay goes up at once).
-    // An "/upgradeship/" entry carries the index of its courier in
-    // Lib::jsonIship, which the request's parameters are read from.
-    static void addUrl(const std::string& path, int kind, int type, int courierIndex = -1);
+    // An "/upgradeship/" entry carries its courier's server id; the request's
+    // parameters are read from that courier of Lib::jsonIship when it is sent.
+    // A "/usestuff/" entry for a courier carries its id and the "exp_ship" to
+    // put back when the item is refused.
+    static void addUrl(const std::string& path, int kind, int type, int courierId = -1,
+                       int courierExp = 0);
     // The server link's two ways out of the queue: the front entry after its
     // answer, and everything after a city load's answer.
     static void popUrl();
@@ -344,6 +347,8 @@ private:
     void closeAndForget();
     void openFriends(int mode);
     void openCouriers(int mode);
+    // The paint and area chooser (ShipTu) in that mode of Loading::shopState.
+    void openChooser(int mode);
     void registerGuest();
     void toggleSound(int tag);
     void openRoute();

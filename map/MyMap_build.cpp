@@ -67,8 +67,9 @@ std::vector<MapRecord> readRecords() {
     return records;
 }
 
-// The exchange sort of the original build, kept because its order of equal y
-// values decides which of two overlapping objects is drawn in front.
+// An exchange sort, not std::sort: its fixed order among equal y values
+// decides which of two overlapping objects is drawn in front, so a city looks
+// the same at every build.
 void sortByY(std::vector<MapRecord>& records) {
     const std::size_t n = records.size();
     for (std::size_t i = 0; i < n; ++i)

@@ -9,6 +9,7 @@
 #include "core/myDb.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "lists/ShipTu.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
 #include "map/MySprite.h"
@@ -108,6 +109,8 @@ void MyMap::panelButton(int kind, int tag) {
 void MyMap::routeButton(int tag) {
     switch (tag) {
     case kClose: closeAndForget(); break;
+    case 0: openChooser(ShipTu::kModeDockPaints); break;
+    case 2: openChooser(ShipTu::kModeCourierPaints); break;
     case 7: openRoute(); break;
     case 6: openFriends(170); break;
     case 5: openCouriers(183); break;
@@ -121,6 +124,7 @@ void MyMap::routeButton(int tag) {
 void MyMap::mapButton(int tag) {
     switch (tag) {
     case 20: openFriends(myFriend::kViewBag); break;
+    case 21: openChooser(ShipTu::kModeAreas); break;
     case 22: addUrl(path_getBigAward, 226, kBlocking); break;
     case 28: openCouriers(myShip::kModeCouriers); break;
     case 29:
@@ -141,6 +145,7 @@ void MyMap::mapButton(int tag) {
         break;
     case 45: Lib::addMessage(text(94), this, DIALOG_SELL); break;
     case 242: addUrl(path_dailytop, 233, kBlocking); break;
+    case 243: addUrl(path_iactivitylist, 243, kBlocking); break;
     case 250:
         selItem = nullptr;
         addSubLayer(PANEL_SOUND);
@@ -177,6 +182,14 @@ void MyMap::openCouriers(int mode) {
     myShip* list = new myShip();
     addChild(list, 0, mode);
     list->release(); // the map's reference holds it
+}
+
+// The chooser goes on the map without a tag.
+void MyMap::openChooser(int mode) {
+    Loading::shopState = mode;
+    ShipTu* chooser = new ShipTu();
+    addChild(chooser, 0);
+    chooser->release(); // the map's reference holds it
 }
 
 void MyMap::registerGuest() {

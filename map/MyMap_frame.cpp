@@ -170,7 +170,7 @@ void MyMap::firstObjectPass() {
         }
         if (dock->shipExp > dock->shipExpSent) {
             Lib::jsonIndex = dock->shipIndex;
-            addUrl(path_upgradeship, STATE_SHIPEXP, 0, dock->shipIndex);
+            addUrl(path_upgradeship, STATE_SHIPEXP, 0, dock->sid);
             dock->shipExpSent = dock->shipExp;
         }
         if (dock->valuesChanged) {

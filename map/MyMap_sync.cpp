@@ -12,6 +12,7 @@
 #include "engine/nodes/Sprite.h"
 #include "net/Loading.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,16 @@ bool fires(int& counter, int threshold, bool condition = true) {
 
 bool guideFinished() { return Lib::jxIndex >= Lib::jxMax - 1; }
 
+bool queued(int kind) {
+    return std::find(Lib::v_urlState.begin(), Lib::v_urlState.end(), kind) != Lib::v_urlState.end();
+}
+
+// A firing without new entries still sends a batch whose rest is owed,
+// unless a request already queued will carry it.
+bool sendsRest(const Json::Value& batch, int kind) {
+    return Loading::takeOwedBatch(batch) && !queued(kind);
+}
+
 Json::Value& asArray(Json::Value& doc) {
     if (!doc.isArray()) doc = Json::Value(Json::arrayValue);
     return doc;
@@ -81,7 +92,12 @@ const ShipStartColumn kShipStartColumns[] = {
 };
 
 void flushDocks() {
-    if (Lib::v_dockId.empty()) return;
+    if (Lib::v_dockId.empty()) {
+        if (sendsRest(Lib::to_jsonDockBUild, STATE_CREATEDOCK))
+            MyMap::addUrl(path_createdock, STATE_CREATEDOCK, kBackground);
+        return;
+    }
+    Loading::takeOwedBatch(Lib::to_jsonDockBUild);
     Json::Value& doc = asArray(Lib::to_jsonDockBUild);
     for (std::size_t i = 0; i < Lib::v_dockId.size(); ++i) {
         Json::Value entry;
@@ -100,7 +116,11 @@ void flushDocks() {
 
 void flushIds(std::vector<int>& ids, Json::Value& batch, const char* member, const char* path,
               int kind) {
-    if (ids.empty()) return;
+    if (ids.empty()) {
+        if (sendsRest(batch, kind)) MyMap::addUrl(path, kind, kBackground);
+        return;
+    }
+    Loading::takeOwedBatch(batch);
     Json::Value& doc = asArray(batch);
     for (int id : ids) {
         Json::Value entry;
@@ -113,7 +133,12 @@ void flushIds(std::vector<int>& ids, Json::Value& batch, const char* member, con
 
 void flushDepartures() {
     const std::size_t count = Lib::v_shipStart_routeId.size();
-    if (count == 0) return;
+    if (count == 0) {
+        if (sendsRest(Lib::to_jsonShipStart, STATE_SHIPSTART))
+            MyMap::addUrl(path_shipstart, STATE_SHIPSTART, kBackground);
+        return;
+    }
+    Loading::takeOwedBatch(Lib::to_jsonShipStart);
     Json::Value& doc = asArray(Lib::to_jsonShipStart);
     for (std::size_t i = 0; i < count; ++i) {
         Json::Value entry(Json::objectValue);
@@ -136,7 +161,9 @@ bool playerValuesChanged() {
 }
 
 void uploadPlayer() {
-    if (!playerValuesChanged()) return;
+    // One upload at a time: its answer confirms what it carried, and a second
+    // one would overwrite the document it goes out with.
+    if (queued(STATE_UPUSER) || !playerValuesChanged()) return;
     Json::Value& user = Lib::to_jsonUser;
     if (!user.isObject()) user = Json::Value(Json::objectValue);
     user["buildup"] = 0;

@@ -4,10 +4,12 @@
 
 #include "core/Lib.h"
 #include "core/TextTables.h"
+#include "engine/base/Log.h"
 
 #include <curl/curl.h>
 #include <json/json.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,11 @@ const char* const kUserAgent =
 // list, libcurl adds no second one.
 const char* const kAcceptEncoding = "gzip, deflate";
 const long kMaxRedirects = 5;
+const double kDefaultTimeout = 60;
+// Below a millisecond the time-out would round to 0, which libcurl reads as
+// none at all; the top keeps the milliseconds well inside a long.
+const double kShortestTimeout = 0.001;
+const double kLongestTimeout = 600;
 
 bool isProtocolToken(const std::string& text) {
     for (const char* token : kProtocolTokens)
@@ -72,7 +79,7 @@ std::string transfer(const std::string& url, int random) {
     std::unique_ptr<curl_slist, CurlDeleter> headers(list);
 
     std::string body;
-    const long timeoutMs = static_cast<long>(serverTimeoutSeconds() * 1000);
+    const long timeoutMs = static_cast<long>(HttpWorker::timeoutSeconds() * 1000);
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -92,6 +99,24 @@ std::string transfer(const std::string& url, int random) {
 }
 
 } // namespace
+
+double HttpWorker::timeoutSeconds() {
+    const char* text = std::getenv("COURIER_SERVER_TIMEOUT");
+    if (!text || !*text) return kDefaultTimeout;
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end != text && *end == '\0' && seconds >= kShortestTimeout && seconds <= kLongestTimeout)
+        return seconds;
+    // Read at every transfer: one line per value, not one per request.
+    static std::mutex mutex;
+    static std::string reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported != text) {
+        reported = text;
+        engine::log("COURIER_SERVER_TIMEOUT=%s is not 0.001 to 600 seconds; 60 s apply", text);
+    }
+    return kDefaultTimeout;
+}
 
 std::string HttpWorker::answerFor(long status, const std::string& body) {
     std::string text = body.substr(0, body.find('\0'));

@@ -32,6 +32,11 @@ public:
     // protocol token nor one complete JSON value.
     static std::string answerFor(long status, const std::string& body);
 
+    // Seconds one transfer may take in all: COURIER_SERVER_TIMEOUT when it is
+    // a number from 0.001 to 600 (fractions let tests wait briefly), else the
+    // default 60 with one log line for the value.
+    static double timeoutSeconds();
+
     // Waits for the thread; false when the join failed.
     bool join();
     // A worker dropped before its join (its layer went with a scene) still

@@ -12,12 +12,16 @@
 #include "map/MyMap.h"
 #include "net/HttpWorker.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 bool Loading::isConn = false;
 int Loading::shopState = 0;
 int Loading::shopStateTemp = 0;
 int Loading::batchEntriesSent = 0;
+std::vector<const Json::Value*> Loading::batchesOwed;
+Loading::SavedState Loading::shownCity_;
+bool Loading::shownCitySaved_ = false;
 
 namespace {
 
@@ -44,6 +48,23 @@ bool restartsGuide(int step, int kind) {
     case 20: return kind == kKindLogin;
     default: return false;
     }
+}
+
+// The batch document that each batch request kind sends.
+struct BatchKind {
+    int kind;
+    const Json::Value* batch;
+};
+const BatchKind kBatchKinds[] = {
+    {159, &Lib::to_jsonDockBUild},
+    {164, &Lib::to_jsonShipStart},
+    {190, &Lib::to_jsonRouteIncome},
+    {191, &Lib::to_jsonBuildIncom},
+};
+
+void oweBatch(const Json::Value* batch) {
+    std::vector<const Json::Value*>& owed = Loading::batchesOwed;
+    if (std::find(owed.begin(), owed.end(), batch) == owed.end()) owed.push_back(batch);
 }
 
 } // namespace
@@ -138,6 +159,7 @@ void Loading::conn(const std::string& path, int kind) {
 void Loading::conn2(std::string path, int kind, int type) {
     connType = type;
     isConn = true;
+    if (kind == kKindRegister) saveChainStart();
     const bool sendable = buildPath(path, kind);
     sentPath_ = path;
     scheduleUpdate();
@@ -175,6 +197,9 @@ void Loading::failurePath(const std::string& answer) {
     const int kind = Lib::connState;
     const bool titleKind = kind == kKindLogin || kind == kKindGuest || kind == kKindRegister;
     TestController* title = TestController::instance;
+    // A first load that fails at any step leaves no account behind: the
+    // next attempt starts again at step 0 with what the player asked for.
+    if (titleKind && Lib::isF) restoreChainStart();
     if (titleKind && Lib::isF && title) {
         if (kind == kKindLogin)
             title->addYongHuZongXin();
@@ -192,16 +217,23 @@ void Loading::failurePath(const std::string& answer) {
             Lib::addMessage(msgText[kTextNetworkFailure][Lib::langue], MyMap::instance,
                             kDialogOverMap);
     }
-    if (MyMap::instance && restartsGuide(Lib::jxIndex, kind)) MyMap::instance->nextJx0();
+    // Only a failure the player was told of has a dialog for the retry to
+    // point at.
+    if (connType == 1 && MyMap::instance && restartsGuide(Lib::jxIndex, kind))
+        MyMap::instance->nextJx0();
     // A lottery left waiting for a draw that never comes would swallow every
     // touch with its hidden panel.
     if (kind == kKindDraw) drawRefused();
+    if (kind == 221) restoreItemCourier();
+    showHeldRanking(kind);
     // A later city load whose friends step failed still shows the city that
     // its first step brought.
     if (kind == kKindLogin && procesIndex == 1 && !Lib::isF) {
         dispatch(answer);
         return;
     }
+    // A reload that does not happen leaves no in-place rebuild behind.
+    if (kind == kKindLogin) Lib::isPause = false;
     endRequest();
 }
 
@@ -315,4 +347,20 @@ void Loading::clearSentBatch(Json::Value& batch) {
         rest.append(batch[i]);
     batch = rest;
     batchEntriesSent = 0;
+    // The server still shows these as collectable until they go out.
+    if (!batch.empty()) oweBatch(&batch);
+}
+
+bool Loading::takeOwedBatch(const Json::Value& batch) {
+    auto it = std::find(batchesOwed.begin(), batchesOwed.end(), &batch);
+    if (it == batchesOwed.end()) return false;
+    batchesOwed.erase(it);
+    return true;
+}
+
+void Loading::dropQueue() {
+    for (int kind : Lib::v_urlState)
+        for (const BatchKind& b : kBatchKinds)
+            if (b.kind == kind) oweBatch(b.batch);
+    MyMap::clearUrls();
 }

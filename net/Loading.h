@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -34,6 +35,15 @@ public:
     // flush. The answer handler of a batch clears these with clearSentBatch.
     static int batchEntriesSent;
     static void clearSentBatch(Json::Value& batch);
+    // Batch documents whose rest no request carries any more (sent in part,
+    // or their request dropped unsent by a city load): their next firing
+    // sends them even without a new entry. After a "no" none is owed.
+    static std::vector<const Json::Value*> batchesOwed;
+    // Whether the batch was owed; it is not any more.
+    static bool takeOwedBatch(const Json::Value& batch);
+    // The batch entries of the queue are dropped unsent: their documents are
+    // owed.
+    static void dropQueue();
 
     // Dimmer, spinner and a swallowing touch registration until the next
     // frame step; marks the layer blocking.
@@ -102,9 +112,23 @@ public:
     const int idleState = 0;
     int stepCount = 0;
     int connType = 0;
-    // The courier of an "/upgradeship/" sent from the queue, as its entry
-    // carried it; -1 reads Lib::jsonIndex.
-    int courierIndex = -1;
+    // The courier of an "/upgradeship/" sent from the queue, by the server id
+    // its entry carried; -1 reads Lib::jsonIndex.
+    int courierId = -1;
+    // With courierId, the "exp_ship" to put back on a refused item.
+    int courierExp = 0;
+    // The index in Lib::jsonIship of the courier with this server id, or -1:
+    // a sale may have rebuilt the array since the entry was queued.
+    static int courierById(int id);
+
+    // Values of the game state as they stood at one moment, in the order of
+    // the table they were saved by.
+    struct SavedState {
+        std::vector<std::string> texts;
+        std::vector<int> numbers;
+        std::vector<bool> flags;
+        std::vector<Json::Value> documents;
+    };
 
 private:
     explicit Loading(int kind);
@@ -146,6 +170,9 @@ private:
     void answerBuySilver(const std::string& answer);
     void answerUnlockArea(const std::string& answer);
     void answerUseItem(const std::string& answer);
+    // A refused or failed experience item: its courier's "exp_ship" as it
+    // was before the courier panel filled it.
+    void restoreItemCourier();
     void answerSellItem(const std::string& answer);
     void answerExperienceTopUp(const std::string& answer);
     void answerStoneTopUp(const std::string& answer);
@@ -169,6 +196,9 @@ private:
     void answerReadMarks(const std::string& answer);
     void answerDailyRankingFromMap(const std::string& answer);
     void answerRanking(const std::string& answer, int kind);
+    // A ranking tab whose list was refused or did not come: the open panel
+    // shows the list it holds (other kinds: nothing).
+    static void showHeldRanking(int kind);
     void answerActivities(const std::string& answer);
     void answerReward(const std::string& answer, int kind);
     void answerGiftRefresh(const std::string& answer);
@@ -200,8 +230,22 @@ private:
     void upUserAnswer(const std::string& answer);
     void upUser2Answer(const std::string& answer);
     void userInfoAnswer(const std::string& answer);
+    // A chain that ends without showing a city puts back all it wrote, so
+    // that the state still describes the city on screen (or none) and a new
+    // attempt starts again at step 0.
+    void saveChainStart();
+    void restoreChainStart();
     // The completed path of the request in flight.
     std::string sentPath_;
+    // The state a chain writes, as it stood when the chain started.
+    SavedState chainStart_;
+    bool chainStartSaved_ = false;
+    // The ids that callers change before they queue a city load, as they
+    // stood when the city on screen was shown.
+    static SavedState shownCity_;
+    static bool shownCitySaved_;
+    // The player record that the "/upuser/" in flight carried.
+    Json::Value sentUser_;
 };
 
 // The login mode followed by "/" (for example "2/").

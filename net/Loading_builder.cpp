@@ -124,6 +124,18 @@ const Json::Value* courierAt(int index) {
     return &Lib::jsonElement(Lib::jsonIship, index);
 }
 
+} // namespace
+
+int Loading::courierById(int id) {
+    for (int i = 0; i < Lib::jsonSize(Lib::jsonIship); ++i) {
+        const Json::Value& courier = Lib::jsonElement(Lib::jsonIship, i);
+        if (courier.isObject() && Lib::jsonInt(courier, "id") == id) return i;
+    }
+    return -1;
+}
+
+namespace {
+
 MySprite* selectedObject() { return MyMap::instance ? MyMap::instance->selItem : nullptr; }
 
 // The user chosen in the open friends panel, or none.
@@ -395,6 +407,7 @@ bool Loading::buildPath(std::string& path, int kind) {
     case 150:
         p.id(Lib::myUid);
         p.json(Lib::to_jsonUser);
+        sentUser_ = Lib::to_jsonUser;
         break;
     case 154:
         p.id(Lib::myUid);
@@ -432,7 +445,7 @@ bool Loading::buildPath(std::string& path, int kind) {
         break;
     case 177:
         p.id(Lib::myUid);
-        p.text(Lib::txt_Name);
+        p.text(myFriend::searchText);
         break;
     case 178:
     case 180:
@@ -506,7 +519,8 @@ bool Loading::buildPath(std::string& path, int kind) {
     case 258:
     case 260:
         if (!courierUpgrade(p, kind,
-                            kind == 207 && courierIndex >= 0 ? courierIndex : Lib::jsonIndex))
+                            kind == 207 && courierId >= 0 ? Loading::courierById(courierId)
+                                                          : Lib::jsonIndex))
             return false;
         if (kind == 258) engine::log("-----buman1--11--%s-", path.c_str());
         break;
@@ -545,10 +559,13 @@ bool Loading::buildPath(std::string& path, int kind) {
         p.num(Lib::dGold);
         break;
     case 228:
-        if (!isServerIdList(Lib::readId)) p.fail();
+        // The marks stay until an answer confirms them (Loading::answerReadMarks);
+        // marks that can never be sent are dropped instead of blocking the rest.
+        if (!isServerIdList(Lib::readId)) {
+            Lib::readId.clear();
+            p.fail();
+        }
         p.add(Lib::readId);
-        // The read marks go out once.
-        Lib::readId = "";
         break;
     case 230: p.id(Lib::uid); break;
     case 234:

@@ -349,9 +349,16 @@ void Loading::answerUnlockArea(const std::string& answer) {
     notice(kTextAreaOpened);
 }
 
+void Loading::restoreItemCourier() {
+    if (courierId < 0) return;
+    if (Json::Value* courier = answers::objectAt(Lib::jsonIship, courierById(courierId)))
+        (*courier)["exp_ship"] = courierExp;
+}
+
 void Loading::answerUseItem(const std::string& answer) {
     endRequest();
     if (answer == "no") {
+        restoreItemCourier();
         notice(kTextUseFailed);
         return;
     }

@@ -19,7 +19,9 @@
 #include "map/MySprite.h"
 #include "panels/subLayer.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,42 @@ void replaceHeadPicture() {
     frame->addChild(head, 0, MyMap::kTagHeadPicture);
 }
 
+// What a chain writes: the login's ids, the values initUser takes and the
+// documents of the first step.
+std::string* const kChainTexts[] = {
+    &Lib::myUid,     &Lib::uid,      &Lib::friendId, &Lib::isGuest, &Lib::isGusetTemp,
+    &Lib::uName,     &Lib::passWord, &Lib::from_sns, &Lib::HeadImg, &Lib::HeadImgTemp,
+    &Lib::myHeadImg, &Lib::Glod,     &Lib::GlodTemp,
+};
+// clang-format off
+int* const kChainNumbers[] = {
+    &Lib::scenceId, &Lib::Sliver, &Lib::SliverTemp, &Lib::Exp, &Lib::ExpTemp, &Lib::Lv,
+    &Lib::LvTemp, &Lib::Oil, &Lib::OilTemp, &Lib::ustone, &Lib::ustoneTemp, &Lib::vip,
+    &Lib::Lv2, &Lib::vip2, &Lib::dockNum, &Lib::shipNum,
+    &Lib::BuildExp[0], &Lib::BuildExp[1], &Lib::BuildExp[2], &Lib::BuildExp[3],
+    &Lib::BuildExpTemp[0], &Lib::BuildExpTemp[1], &Lib::BuildExpTemp[2], &Lib::BuildExpTemp[3],
+};
+// clang-format on
+bool* const kChainFlags[] = {&Lib::isFriend};
+Json::Value* const kChainDocuments[] = {
+    &Lib::jsonMapInfo, &Lib::jsonMap0Info, &Lib::jsonUser,     &Lib::jsonDock,  &Lib::jsonScence,
+    &Lib::jsonBig,     &Lib::jsonFriend,   &Lib::jsonappParam, &Lib::jsonRoute, &Lib::jsonIship,
+};
+// What the callers set before they queue a city load.
+std::string* const kCallerTexts[] = {&Lib::friendId, &Lib::isGuest, &Lib::isGusetTemp};
+int* const kCallerNumbers[] = {&Lib::scenceId};
+
+template <typename T, std::size_t N> std::vector<T> saveAll(T* const (&places)[N]) {
+    std::vector<T> values;
+    for (T* place : places) values.push_back(*place);
+    return values;
+}
+
+template <typename T, std::size_t N>
+void restoreAll(T* const (&places)[N], const std::vector<T>& values) {
+    for (std::size_t i = 0; i < N && i < values.size(); ++i) *places[i] = values[i];
+}
+
 void noticeOverMap(const std::string& text, int kind) {
     if (MyMap::instance)
         Lib::addMessage(text, MyMap::instance, kind);
@@ -124,8 +162,9 @@ void noticeOverMap(const std::string& text, int kind) {
 // --- The chain ---
 
 void Loading::firstLoadAnswer(const std::string& answer) {
-    // A city answer makes everything queued before it pointless.
-    MyMap::clearUrls();
+    // A city answer makes everything queued before it pointless; the
+    // batches it drops go out at their next firing.
+    dropQueue();
     engine::log("first load: step %d answered (kind %d)", procesIndex, Lib::connState);
 
     if (refusalOf(answer)) return refuseFirstLoad(answer);
@@ -152,6 +191,7 @@ void Loading::refuseFirstLoad(const std::string& answer) {
     unscheduleUpdate();
     isConn = false;
     Lib::connState = idleState;
+    restoreChainStart();
     // Background from here on: the closing block takes the layer away.
     close();
     if (MyMap::instance && MyMap::isAntouch) MyMap::removeUntouch();
@@ -167,6 +207,10 @@ void Loading::refuseFirstLoad(const std::string& answer) {
 
 bool Loading::loginAnswer(const std::string& answer) {
     const int kind = Lib::connState;
+    // An answer that is no city changes nothing: a retry sends what the
+    // player asked for, not the stored account.
+    Json::Value city;
+    if (!parseObject(answer, &city)) return false;
     if (Lib::isF) {
         myDb::getDb();
         if (Lib::uid.empty()) {
@@ -189,9 +233,6 @@ bool Loading::loginAnswer(const std::string& answer) {
             myDb::getSoundEffect();
         }
     }
-
-    Json::Value city;
-    if (!parseObject(answer, &city)) return false;
 
     if (kind == kKindLogin) {
         Lib::uid = Lib::friendId;
@@ -264,6 +305,8 @@ void Loading::endFirstLoad() {
     unscheduleUpdate();
     isConn = false;
     Lib::connState = idleState;
+    shownCity_ = {saveAll(kCallerTexts), saveAll(kCallerNumbers), {}, {}};
+    shownCitySaved_ = true;
     MyMap* map = MyMap::instance;
     if (!Lib::isPause || Lib::jxIndex < 1 || !map) {
         if (Lib::vip > 0) myDb::getVipTime();
@@ -282,6 +325,29 @@ void Loading::endFirstLoad() {
         if (map->courierLabel) map->courierLabel->setString(Lib::getStr(Lib::shipNum));
     }
     myDb::getJiang();
+}
+
+void Loading::saveChainStart() {
+    chainStart_ = {saveAll(kChainTexts), saveAll(kChainNumbers), saveAll(kChainFlags),
+                   saveAll(kChainDocuments)};
+    chainStartSaved_ = true;
+}
+
+void Loading::restoreChainStart() {
+    // No reload happened: the next load is no in-place rebuild.
+    Lib::isPause = false;
+    if (!chainStartSaved_) return;
+    restoreAll(kChainTexts, chainStart_.texts);
+    restoreAll(kChainNumbers, chainStart_.numbers);
+    restoreAll(kChainFlags, chainStart_.flags);
+    restoreAll(kChainDocuments, chainStart_.documents);
+    // A later load: the city on screen is the one shown last, whatever its
+    // caller prepared for the load.
+    if (!Lib::isF && shownCitySaved_) {
+        restoreAll(kCallerTexts, shownCity_.texts);
+        restoreAll(kCallerNumbers, shownCity_.numbers);
+    }
+    engine::log("city load ended without a city: the state of %s stands", Lib::uid.c_str());
 }
 
 void Loading::takeCity(const Json::Value& city) {
@@ -402,12 +468,15 @@ void Loading::editHeadAnswer(const std::string& answer) {
 void Loading::upUserAnswer(const std::string& answer) {
     endRequest();
     if (answer == "no") return;
-    Lib::ExpTemp = Lib::Exp;
-    Lib::GlodTemp = Lib::Glod;
-    Lib::LvTemp = Lib::Lv;
-    Lib::OilTemp = Lib::Oil;
-    Lib::SliverTemp = Lib::Sliver;
-    Lib::ustoneTemp = Lib::ustone;
+    // Only what went out is confirmed: a change made while the upload was in
+    // flight still differs and goes with the next one.
+    const Json::Value& sent = sentUser_;
+    Lib::ExpTemp = Lib::jsonInt(sent, "exp");
+    Lib::GlodTemp = Lib::encodeAmount(Lib::jsonInt(sent, "gold"));
+    Lib::LvTemp = Lib::jsonInt(sent, "lv");
+    Lib::OilTemp = Lib::jsonInt(sent, "oil");
+    Lib::SliverTemp = Lib::jsonInt(sent, "sliver");
+    Lib::ustoneTemp = Lib::jsonInt(sent, "ustone");
 }
 
 void Loading::upUser2Answer(const std::string&) { endRequest(); }

@@ -108,8 +108,13 @@ void Loading::answerCreateRoute(const std::string& answer) {
 
     int paint = 0;
     int experience = 0;
+    // The idle couriers count one less only when this route took an idle one:
+    // an answer naming no courier, or a busy one, leaves the count as it is.
+    bool tookIdle = false;
     if (Json::Value* courier =
             answers::firstWhere(Lib::jsonIship, "id", Lib::jsonInt(route, "sid"))) {
+        const Json::Value& state = Lib::jsonMember(*courier, "state");
+        tookIdle = !state.isNull() && Lib::jsonInt(state) == 0;
         (*courier)["state"] = 1;
         paint = Lib::jsonInt(*courier, "drawId");
         experience = Lib::jsonInt(*courier, "exp_ship");
@@ -119,7 +124,7 @@ void Loading::answerCreateRoute(const std::string& answer) {
     Lib::u_to = Lib::jsonInt(route, "u_to");
     Lib::u_from = Lib::jsonInt(route, "u_from");
     changeFriendDocks(myId() == Lib::u_to ? Lib::u_from : Lib::u_to, -1);
-    Lib::shipNum = answers::plus(Lib::shipNum, -1);
+    if (tookIdle) Lib::shipNum = answers::plus(Lib::shipNum, -1);
     Lib::dockNum = answers::plus(Lib::dockNum, -1);
     answers::showCounter(&MyMap::courierLabel, Lib::shipNum);
     if (MyMap::instance) {

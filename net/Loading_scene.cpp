@@ -28,6 +28,7 @@ engine::Scene* Loading::CreateTestScene(int kind) {
     scene = nullptr;
     shopState = kind;
     procesIndex = 0;
+    saveChainStart();
     std::string url;
     bool sendable = true;
     if (kind == kKindLogin) {

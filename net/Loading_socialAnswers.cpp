@@ -270,7 +270,9 @@ void Loading::answerMailPoll(const std::string& answer) {
     endRequest();
     Json::Value poll = answers::parse(answer);
     // Without its time the next poll would fetch every mail again.
-    if (!poll.isObject() || !poll.isMember("times")) return;
+    if (!poll.isObject()) return;
+    const Json::Value& times = Lib::jsonMember(poll, "times");
+    if (!times.isString() && !times.isNumeric()) return;
     Lib::messageTimes = Lib::jsonText(poll, "times");
     int asked = 0;
     int gifts = 0;
@@ -332,7 +334,19 @@ void Loading::answerDeleteMail(const std::string& answer) {
     notice(kTextMailDeleted);
 }
 
-void Loading::answerReadMarks(const std::string&) { endRequest(); }
+void Loading::answerReadMarks(const std::string&) {
+    endRequest();
+    // Whatever the server says, it has seen these; marks added while the
+    // request was out stand behind them and wait for the next report.
+    const std::string prefix = path_readed;
+    if (sentPath_.compare(0, prefix.size(), prefix) != 0) return;
+    const std::string carried = sentPath_.substr(prefix.size());
+    if (carried.empty() || Lib::readId.compare(0, carried.size(), carried) != 0) return;
+    if (Lib::readId.size() == carried.size())
+        Lib::readId.clear();
+    else if (Lib::readId[carried.size()] == ',')
+        Lib::readId.erase(0, carried.size() + 1);
+}
 
 void Loading::answerGiftRefresh(const std::string& answer) {
     endRequest();
@@ -385,10 +399,20 @@ void Loading::answerDailyRankingFromMap(const std::string& answer) {
 
 void Loading::answerRanking(const std::string& answer, int kind) {
     endRequest();
-    if (answer == "no") return;
+    if (answer == "no") {
+        showHeldRanking(kind);
+        return;
+    }
     for (const RankingDocument& ranking : kRankings)
         if (ranking.kind == kind) *ranking.doc = answers::parse(answer);
     if (myShip::instance) myShip::instance->add2(kind);
+}
+
+void Loading::showHeldRanking(int kind) {
+    // The tab was emptied for the answer: without it, it shows what it holds,
+    // close button and all.
+    const bool tab = (kind >= 234 && kind <= 237) || kind == kModeDailyRanking;
+    if (tab && myShip::instance) myShip::instance->add2(kind);
 }
 
 void Loading::answerActivities(const std::string& answer) {

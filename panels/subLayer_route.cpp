@@ -12,6 +12,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -132,6 +134,12 @@ void subLayer::buildRoute(const Vec2& centre) {
     int courierClass = 1;
     int level = 0;
     bool taken = false;
+    // The proposal for a space without a route: its partner and the chosen
+    // courier's type name and own distance class.
+    bool proposal = true;
+    int partnerUid = 0;
+    int chosenClass = 1;
+    std::string courierType;
     if (routed) {
         Lib::shipId = space->shipId;
         Lib::drawId = space->drawId;
@@ -145,47 +153,56 @@ void subLayer::buildRoute(const Vec2& centre) {
         d = space->distance;
         level = space->lv;
     } else {
+        // Each pass over the courier list chooses the partner, then the
+        // courier; passes after the first take the friend already chosen.
+        // No courier, no pass: nothing is chosen.
         engine::UserDefault* store = engine::UserDefault::getInstance();
         const Json::Value* partner = nullptr;
-        bool remember = false;
-        if (Lib::friendJsonIndex != -1) {
-            partner = &row(Lib::jsonFriend, Lib::friendJsonIndex);
-            remember = true;
-        } else {
-            const int v = store->getIntegerForKey(friendKey, 0);
-            if (v == 0) {
-                Lib::friendJsonIndex = 0;
-                for (int i = 0; i < Lib::jsonSize(Lib::jsonFriend); ++i) {
-                    if (Lib::jsonInt(row(Lib::jsonFriend, i), "dockNum") > 0) {
-                        partner = &row(Lib::jsonFriend, i);
-                        Lib::friendJsonIndex = i;
-                        remember = true;
-                        break;
-                    }
-                }
-            } else {
-                Lib::friendJsonIndex = v;
-                const Json::Value& f = row(Lib::jsonFriend, v);
-                if (Lib::jsonInt(f, "dockNum") > 0) partner = &f;
-            }
-        }
-        if (partner && partner->isNull()) partner = nullptr;
-        if (remember && partner) {
-            store->setIntegerForKey(friendKey, Lib::friendJsonIndex);
+        auto remember = [&](int index) {
+            friendIndex = index;
+            store->setIntegerForKey(friendKey, index);
             store->flush();
-        }
-        friendIndex = Lib::friendJsonIndex;
-        if (partner) {
-            leftHead = Lib::HeadImg;
-            rightHead = Lib::jsonText(*partner, "headimg");
-            leftName = Lib::uName;
-            rightName = Lib::jsonText(*partner, "username");
-            Lib::HeadImgTemp = rightHead;
-            Lib::u_to = Lib::jsonInt(*partner, "uid");
-            d = std::abs(Lib::jsonInt(*partner, "geo") - Lib::jsonInt(Lib::jsonUser, "geo")) + 1;
-        }
+        };
+        // A friend the index names, or none: indexes outlive deleted friends.
+        auto friendAt = [](int index) -> const Json::Value* {
+            const Json::Value& f = row(Lib::jsonFriend, index);
+            return f.isObject() ? &f : nullptr;
+        };
         int idle = 0;
         for (int i = 0; i < Lib::jsonSize(Lib::jsonIship); ++i) {
+            if (Lib::friendJsonIndex != -1) {
+                // A pick, or a later pass: taken whatever its free spaces.
+                partner = friendAt(Lib::friendJsonIndex);
+                if (partner) remember(Lib::friendJsonIndex);
+            } else {
+                const int stored = store->getIntegerForKey(friendKey, 0);
+                Lib::friendJsonIndex = stored;
+                if (stored == 0) {
+                    for (int k = 0; k < Lib::jsonSize(Lib::jsonFriend); ++k) {
+                        if (Lib::jsonInt(row(Lib::jsonFriend, k), "dockNum") <= 0) continue;
+                        partner = friendAt(k);
+                        Lib::friendJsonIndex = k;
+                        remember(k);
+                        break;
+                    }
+                } else {
+                    const Json::Value* f = friendAt(stored);
+                    partner = f && Lib::jsonInt(*f, "dockNum") > 0 ? f : nullptr;
+                }
+            }
+            if (partner) {
+                leftHead = Lib::HeadImg;
+                rightHead = Lib::jsonText(*partner, "headimg");
+                leftName = Lib::uName;
+                rightName = Lib::jsonText(*partner, "username");
+                Lib::HeadImgTemp = rightHead;
+                partnerUid = Lib::jsonInt(*partner, "uid");
+                const long long gap =
+                    std::llabs(static_cast<long long>(Lib::jsonInt(*partner, "geo")) -
+                               Lib::jsonInt(Lib::jsonUser, "geo"));
+                d = static_cast<int>(std::min<long long>(gap + 1, INT_MAX));
+            }
+
             const Json::Value& courier = row(Lib::jsonIship, i);
             if (Lib::jsonInt(courier, "state") != 0) continue;
             const bool take = Lib::shipJsonIndex == -1 || idle == Lib::shipJsonIndex;
@@ -197,9 +214,16 @@ void subLayer::buildRoute(const Vec2& centre) {
             Lib::idAuto_ship = Lib::jsonInt(courier, "id");
             Lib::jsonIndex = i;
             level = Lib::jsonInt(courier, "lv");
+            courierType =
+                Lib::jsonText(Lib::findJsonValue(Lib::jsonMember(Lib::jsonShop, "shipshops"),
+                                                 "objId", Lib::shipId),
+                              "shipname");
+            chosenClass = courierClass;
             taken = true;
             if (Lib::shipJsonIndex != -1) break;
         }
+        if (partner) Lib::u_to = partnerUid;
+        proposal = partner != nullptr;
     }
 
     Lib::hx_drawId = Lib::drawId;
@@ -218,10 +242,10 @@ void subLayer::buildRoute(const Vec2& centre) {
         exp = space->exp;
         lv = space->lv;
     }
-    Lib::isCanHx = routed || d <= courierClass;
+    // Without a partner there is no one to open the route to.
+    Lib::isCanHx = routed || (proposal && d <= courierClass);
     int shownExp = Lib::jsonInt(courier, "exp");
-    static const Json::Value kNoShops;
-    const Json::Value& shops = Lib::jsonShop.isObject() ? Lib::jsonShop["shipshops"] : kNoShops;
+    const Json::Value& shops = Lib::jsonMember(Lib::jsonShop, "shipshops");
     for (int i = 0; i < Lib::jsonSize(shops); ++i) {
         const Json::Value& shop = row(shops, i);
         if (Lib::jsonInt(shop, "objId") != Lib::shipId) continue;
@@ -230,7 +254,7 @@ void subLayer::buildRoute(const Vec2& centre) {
         break;
     }
     shipLv = level;
-    shipDistance = courierClass;
+    shipDistance = routed ? courierClass : chosenClass;
     routeState = space->routeState;
     dockState = space->state;
     times = 0;
@@ -354,7 +378,7 @@ void subLayer::buildRoute(const Vec2& centre) {
         {Vec2(172, 225), 3, Lib::getStr(shownExp), true, &expBonus},
         {Vec2(164, 248), 3, "", ownCity && routed, nullptr},
         {Vec2(410, 248), 3, "", ownCity, nullptr},
-        {Vec2(153, 204), 0, "", true, nullptr},
+        {Vec2(153, 204), 0, courierType, true, nullptr},
         {Vec2(48, 196), 0, "Lv." + Lib::getStr(shipLv), true, nullptr},
     };
     const engine::Color3B black(0, 0, 0);

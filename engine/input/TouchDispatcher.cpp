@@ -164,7 +164,18 @@ void TouchDispatcher::dispatch(Phase phase, const TouchSet& touches) {
     // The lists do not change while dispatching_ is set, so plain walks are safe.
     for (Touch* touch : touches) {
         for (Registration* reg : targeted_) {
-            if (reg->removed) continue;
+            if (reg->removed) {
+                // Left during this dispatch, a swallowing registration still
+                // keeps the touch it claimed from those below: a tap that
+                // closes a panel must not end on what lies under it.
+                const bool held = phase != Phase::Began && reg->swallows &&
+                                  std::find(reg->claimed.begin(), reg->claimed.end(), touch) !=
+                                      reg->claimed.end();
+                if (!held) continue;
+                remaining.erase(std::remove(remaining.begin(), remaining.end(), touch),
+                                remaining.end());
+                break;
+            }
             if (reg->ref) reg->ref->retain();
             bool claimed = offerTargeted(*reg, phase, touch);
             bool swallows = reg->swallows;

@@ -162,20 +162,25 @@ struct ForegroundCase {
     bool music;
     bool restoresSelection;
     const char* reload; // the id of the city load queued, or null for none
+    bool paused;        // Lib::isPause afterwards (set when the game went away)
+    int inFlight = 0;   // kind of the request in flight
 };
 
 TEST_F(Application, ComingBack) {
     const ForegroundCase cases[] = {
-        {"own city", true, true, "1001", false, false, true, true, "1001"},
-        {"friend's city", true, true, "2002", false, false, true, true, "2002"},
+        {"own city", true, true, "1001", false, false, true, true, "1001", true},
+        {"friend's city", true, true, "2002", false, false, true, true, "2002", true},
         {"an id the player's is a prefix of", true, true, "10010", false, false, true, true,
-         "10010"},
-        {"music switched off", true, true, "1001", false, false, false, true, "1001"},
-        {"request in flight", true, true, "1001", true, false, true, true, nullptr},
-        {"title screen up", true, true, "1001", false, true, true, true, nullptr},
-        {"no map", true, false, "1001", false, true, true, false, nullptr},
-        {"guide running", false, true, "1001", false, false, true, false, nullptr},
-        {"guide running, music off", false, true, "2002", false, false, false, false, nullptr},
+         "10010", true},
+        {"music switched off", true, true, "1001", false, false, false, true, "1001", true},
+        // No reload: nothing is to be rebuilt in place.
+        {"request in flight", true, true, "1001", true, false, true, true, nullptr, false, 190},
+        {"city load in flight", true, true, "1001", true, false, true, true, nullptr, true, 142},
+        {"title screen up", true, true, "1001", false, true, true, true, nullptr, false},
+        {"no map", true, false, "1001", false, true, true, false, nullptr, true},
+        {"guide running", false, true, "1001", false, false, true, false, nullptr, true},
+        {"guide running, music off", false, true, "2002", false, false, false, false, nullptr,
+         true},
     };
     for (const ForegroundCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,10 +201,14 @@ TEST_F(Application, ComingBack) {
         Lib::scenceId = 3;
         Lib::scenceIdTemp = 1;
         Loading::isConn = c.requestInFlight;
+        Lib::connState = c.inFlight;
         Lib::touchUrl = c.titleUp;
         Setting::isSoundbg = c.music;
+        Lib::isPause = true;
 
         ASSERT_TRUE(stage.foreground());
+        EXPECT_EQ(Lib::isPause, c.paused);
+        Lib::connState = 0;
         EXPECT_FALSE(engine::Director::getInstance()->isPaused());
         EXPECT_EQ(audioCalls("resumeMusic"), c.music ? 1 : 0);
         if (map) {

@@ -40,7 +40,7 @@ protected:
         Lib::v_url.clear();
         Lib::v_urlState.clear();
         Lib::v_urlType.clear();
-        Lib::v_urlShipIndex.clear();
+        Lib::v_urlShipId.clear();
     }
     void TearDown() override {
         stage.teardown();

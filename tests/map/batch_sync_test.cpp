@@ -144,7 +144,13 @@ TEST_F(BatchSync, EachCounterFiresFirstAndThenPeriodicallyOnItsFrame) {
              if (Lib::v_build.empty()) Lib::v_build.push_back(9);
          },
          101, 101},
-        {"player record", 150, [] { Lib::Sliver = Lib::SliverTemp + 1; }, 221, 221},
+        // Each upload answered before the next firing: one at a time.
+        {"player record", 150,
+         [] {
+             Lib::Sliver = Lib::SliverTemp + 1;
+             MyMap::clearUrls();
+         },
+         221, 221},
         {"user information", 230, [] {}, 10801, 10801},
         {"partner share", 151,
          [] {
@@ -324,6 +330,29 @@ TEST_F(BatchSync, PlayerRecordGoesOutOnlyWhenAValueDiffersFromItsSavedCopy) {
               "\"step\":0,\"ustone\":1}\n");
 }
 
+// One upload at a time: while one is queued or in flight the record it
+// carries stays as it is; the entry's drop by a city load or its failure
+// lets the next firing upload again.
+TEST_F(BatchSync, APlayerUploadQueuedHoldsBackTheNext) {
+    engine::RefPtr<MyMap> map(MyMap::create());
+    Lib::Sliver = 101;
+    map->loginSome();
+    ASSERT_EQ(queued(150), 1);
+    Lib::Sliver = 102;
+    map->loginSome();
+    EXPECT_EQ(queued(150), 1);
+    EXPECT_EQ(Lib::jsonInt(Lib::to_jsonUser, "sliver"), 101) << "the record queued is kept";
+    MyMap::clearUrls(); // dropped by a city load
+    map->loginSome();
+    EXPECT_EQ(queued(150), 1);
+    EXPECT_EQ(Lib::jsonInt(Lib::to_jsonUser, "sliver"), 102);
+    MyMap::popUrl(); // failed: the request cycle drops it
+    Lib::Sliver = 103;
+    map->loginSome();
+    EXPECT_EQ(queued(150), 1);
+    EXPECT_EQ(Lib::jsonInt(Lib::to_jsonUser, "sliver"), 103);
+}
+
 struct ShareCase {
     const char* name;
     std::string partner;
@@ -406,7 +435,7 @@ TEST_F(BatchSync, FlushBeforeACityLoadQueuesEveryBatchInOrder) {
     map->loginSome();
     EXPECT_EQ(Lib::v_urlState, (std::vector<int>{159, 190, 164, 191, 150, 151}));
     EXPECT_EQ(Lib::v_urlType, std::vector<int>(6, 0));
-    EXPECT_EQ(Lib::v_urlShipIndex, std::vector<int>(6, -1));
+    EXPECT_EQ(Lib::v_urlShipId, std::vector<int>(6, -1));
     // Below step 19 the record stays home.
     MyMap::clearUrls();
     Lib::jxIndex = 18;

@@ -164,28 +164,51 @@ TEST_F(FrameLoop, TwoBlockingRequestsShareOneOverlayUntilItComesDown) {
     EXPECT_EQ(childrenWithTag(map, kSpinnerTag), 0);
 }
 
+// The entry names its courier by id: a sale that rebuilds the couriers
+// before the send moves indexes, not couriers; a courier sold meanwhile gets
+// no request.
 TEST_F(FrameLoop, ExperienceSyncSendsTheCourierItWasQueuedFor) {
-    MyMap* map = showMap();
-    server.script("/recommend/", [] {
-        testserver::Script slow;
-        slow.body = "ok";
-        slow.delaySeconds = 0.2;
-        return slow;
-    }());
-    MyMap::addUrl("/recommend/", 167, 0); // keeps the pump busy for a while
-    MySprite* dock = addDock(map);
-    dock->shipIndex = 1;
-    dock->shipExp = 20; // two arrivals since the last frame
-    dock->shipExpSent = 0;
-    stage.stepFrames(1);
-    EXPECT_EQ(dock->shipExpSent, 20);
-    EXPECT_EQ(Lib::v_urlState, (std::vector<int>{167, 207}));
-    EXPECT_EQ(Lib::v_urlShipIndex, (std::vector<int>{-1, 1}));
-    // Another courier is picked before the request goes out.
-    Lib::jsonIndex = 0;
-    ASSERT_TRUE(stepUntilIdle());
-    EXPECT_EQ(server.targets(),
-              (std::vector<std::string>{"/recommend/10023", "/upgradeship/10023/502/70/3/0/0"}));
+    const struct {
+        const char* name;
+        int sold; // index of the courier sold before the send
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"another courier sold", 0, {"/recommend/10023", "/upgradeship/10023/502/70/3/0/0"}},
+        {"this courier sold", 1, {"/recommend/10023"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.teardown();
+        server.clearRequests();
+        Lib::jsonIship = Json::Value(Json::arrayValue);
+        Lib::jsonIship.append(courier(501, 40, 2));
+        Lib::jsonIship.append(courier(502, 70, 3));
+        MyMap* map = showMap();
+        server.script("/recommend/", [] {
+            testserver::Script slow;
+            slow.body = "ok";
+            slow.delaySeconds = 0.2;
+            slow.once = true;
+            return slow;
+        }());
+        MyMap::addUrl("/recommend/", 167, 0); // keeps the pump busy for a while
+        MySprite* dock = addDock(map);
+        dock->sid = 502;
+        dock->shipIndex = 1;
+        dock->shipExp = 20; // two arrivals since the last frame
+        dock->shipExpSent = 0;
+        stage.stepFrames(1);
+        EXPECT_EQ(dock->shipExpSent, 20);
+        EXPECT_EQ(Lib::v_urlState, (std::vector<int>{167, 207}));
+        EXPECT_EQ(Lib::v_urlShipId, (std::vector<int>{-1, 502}));
+        Json::Value kept(Json::arrayValue);
+        for (Json::ArrayIndex i = 0; i < Lib::jsonIship.size(); ++i)
+            if (static_cast<int>(i) != c.sold) kept.append(Lib::jsonIship[i]);
+        Lib::jsonIship = kept;
+        Lib::jsonIndex = 0;
+        ASSERT_TRUE(stepUntilIdle());
+        EXPECT_EQ(server.targets(), c.sent);
+    }
 }
 
 TEST_F(FrameLoop, FirstFrameOfTheOwnCityReportsHelpSilverEveryTime) {

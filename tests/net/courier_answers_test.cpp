@@ -12,6 +12,7 @@
 #include "map/MySprite.h"
 #include "net/Loading.h"
 #include "panels/subLayer.h"
+#include "widgets/QvCxList.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ public:
 };
 
 void openCourierPanel(AnswerTest& t) {
+    // The eighth member the server sends: the panel lists only full entries.
+    for (Json::Value& entry : Lib::jsonIship) entry["shipname"] = "小蓝";
     Loading::shopState = myShip::kModeCouriers;
     auto* panel = new myShip();
     t.map->addChild(panel);
@@ -434,7 +437,7 @@ TEST_F(CourierAnswers, PaintSaleAndUpgrades) {
              EXPECT_EQ(Lib::ustone, 5);
              ASSERT_NE(myShip::instance, nullptr);
              EXPECT_NE(myShip::instance->getChildByTag(myShip::kTagUpgradeDialog), nullptr);
-             EXPECT_NE(myShip::instance->getChildByTag(myShip::kTagList), nullptr);
+             EXPECT_NE(testsupport::findByType<QvCxControl::QvCxList>(myShip::instance), nullptr);
          }},
         {"automatic_top_up_with_stones_missing", 260, "/upgradeship/", 0, "ok",
          [](AnswerTest&) {
@@ -580,6 +583,38 @@ TEST_F(CourierAnswers, BagItemsUsedAndSold) {
          }},
     };
     for (const Row& row : rows) run(row);
+}
+
+// The courier list filled courier 502's experience to its level's need
+// (200) before it queued the item with the value it had (7).
+TEST_F(CourierAnswers, RefusedExperienceItemPutsTheCourierExperienceBack) {
+    const struct {
+        const char* name;
+        int status;
+        const char* body;
+        int expShip;
+    } cases[] = {
+        {"refused", 200, "no", 7},
+        {"failed in transport", 500, "", 7},
+        {"used", 200, "ok", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMap();
+        Lib::objIndex = -99;
+        Lib::select0 = 8;
+        Lib::shipJsonIndex = 1;
+        Lib::jsonIship[1]["exp_ship"] = 200;
+        testserver::Script script;
+        script.status = c.status;
+        script.body = c.body;
+        script.once = true;
+        server.script("/usestuff/", script);
+        MyMap::addUrl("/usestuff/", 221, 1, 502, 7);
+        ASSERT_TRUE(
+            stage.stepUntil([] { return Lib::v_url.empty() || Lib::v_urlState.front() != 221; }));
+        EXPECT_EQ(Lib::jsonInt(courier(502), "exp_ship"), c.expShip);
+    }
 }
 
 } // namespace

@@ -205,6 +205,20 @@ protected:
         type(58, password);
         tapButton(50);
     }
+    // A new start whose first load (the login form's, else enter game's)
+    // gets the answer at the path, up to its end.
+    bool firstLoadAnswered(bool login, const char* path, const Script& answer) {
+        stage.teardown();
+        server.clearRequests();
+        server.clearScripts();
+        startTitle();
+        server.script(path, answer);
+        if (login)
+            loginForm(SampleCity::kName, SampleCity::kPassword);
+        else
+            enterGame();
+        return stepUntilSettled();
+    }
     // The registration of enter game, up to the built map.
     void reachMap() {
         enterGame();
@@ -413,16 +427,7 @@ TEST_F(FirstLoad, ANetworkFailureAtEachStepComesBackToTheTitleScreen) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        stage.teardown();
-        server.clearRequests();
-        server.clearScripts();
-        startTitle();
-        server.script(c.path, c.answer);
-        if (c.login)
-            loginForm(SampleCity::kName, SampleCity::kPassword);
-        else
-            enterGame();
-        ASSERT_TRUE(stepUntilSettled());
+        ASSERT_TRUE(firstLoadAnswered(c.login, c.path, c.answer));
         EXPECT_EQ(server.targets().size(), c.sent) << "nothing after the failed step";
         EXPECT_EQ(TestController::instance, title);
         EXPECT_EQ(MyMap::instance, nullptr);
@@ -433,6 +438,84 @@ TEST_F(FirstLoad, ANetworkFailureAtEachStepComesBackToTheTitleScreen) {
             EXPECT_EQ(panelKind(), 224);
         }
     }
+}
+
+struct RetryCase {
+    const char* name;
+    bool login;       // through the login form, else enter game
+    const char* path; // the step that fails
+    Script answer;
+    const char* retried; // the first request of the new attempt ("": a new name)
+};
+
+// Whichever step failed, the next attempt starts again at step 0 and reaches
+// the map; a registration whose first step went through draws a new name.
+TEST_F(FirstLoad, AFailedFirstLoadStartsAgainAtStepZero) {
+    const RetryCase cases[] = {
+        {"registration, friends dropped", false, "/ifriend/", dropped(), ""},
+        {"registration, shop dropped", false, "/ishop", dropped(), ""},
+        {"registration, shop no document", false, "/ishop", body("[1]"), ""},
+        {"registration, friends refused", false, "/ifriend/", body("no user"), ""},
+        {"login, friends dropped", true, "/ifriend/", dropped(), "/login/2/0/0/courier/secret1/0"},
+        {"login, prizes dropped", true, "/getBigAward/", dropped(),
+         "/login/2/0/0/courier/secret1/0"},
+        {"login, friends refused", true, "/ifriend/", body("no user"),
+         "/login/2/0/0/courier/secret1/0"},
+    };
+    for (const RetryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(firstLoadAnswered(c.login, c.path, c.answer));
+        ASSERT_EQ(MyMap::instance, nullptr);
+        EXPECT_TRUE(Lib::myUid.empty()) << "no account is logged in";
+        if (Message* notice = dialogOn(title)) notice->removeFromParentAndCleanup(true);
+        server.clearRequests();
+        // The server keeps every name registered so far: a fresh draw each case.
+        const long draw = (1L << 29) + (static_cast<long>(&c - cases) << 22);
+        engine::Random::setSource([draw] { return draw; });
+        const std::string retried =
+            *c.retried ? c.retried : "/register/" + TestController::randomName();
+        if (c.login && TestController::tanchu0 && TestController::tanchu0->isVisible()) {
+            auto* menu = testsupport::findByType<engine::Menu>(TestController::tanchu0);
+            ASSERT_NE(menu, nullptr);
+            tapOn(menu->getChildByTag(TestController::kTagPopupEnter));
+        } else if (c.login) {
+            loginForm(SampleCity::kName, SampleCity::kPassword);
+        } else {
+            ASSERT_EQ(panelKind(), 224);
+            tapButton(127); // back to the main menu
+            stage.stepFrames(30);
+            enterGame();
+        }
+        ASSERT_TRUE(stepUntilMap());
+        ASSERT_FALSE(server.targets().empty());
+        EXPECT_EQ(server.targets().front(), retried);
+        EXPECT_EQ(server.targets().size(), 4u);
+        EXPECT_EQ(Lib::uid, Lib::myUid);
+        EXPECT_FALSE(Lib::isFriend);
+    }
+}
+
+// An answer that is no city changes nothing of the account: the popup's retry
+// logs in with the name typed, not as the account stored on the device.
+TEST_F(FirstLoad, ARetryAfterAnUnparsableLoginSendsTheTypedAccount) {
+    reachMap(); // the device now stores another account
+    const std::string stored = Lib::myUid;
+    stage.teardown();
+    startTitle();
+    ASSERT_EQ(Lib::uid, stored);
+    server.script("/login/", body("garbage"));
+    loginForm(SampleCity::kName, SampleCity::kPassword);
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_EQ(Lib::isGuest, "2");
+    ASSERT_NE(TestController::tanchu0, nullptr);
+    dialogOn(title)->removeFromParentAndCleanup(true);
+    server.clearRequests();
+    auto* menu = testsupport::findByType<engine::Menu>(TestController::tanchu0);
+    ASSERT_NE(menu, nullptr);
+    tapOn(menu->getChildByTag(TestController::kTagPopupEnter));
+    ASSERT_TRUE(stepUntilMap());
+    EXPECT_EQ(server.targets().front(), "/login/2/0/0/courier/secret1/0");
+    EXPECT_EQ(Lib::myUid, SampleCity::kUid);
 }
 
 TEST_F(FirstLoad, PrizesThatDoNotParseStillOpenTheMap) {
@@ -591,6 +674,110 @@ TEST_F(FirstLoad, AFailedFriendsStepOfAVisitStillShowsTheCity) {
     EXPECT_FALSE(MyMap::isAntouch);
 }
 
+struct RefusedLoadCase {
+    const char* name;
+    bool fromFriend; // a friend's city is on screen, the load goes home
+    const char* path;
+};
+
+// A refused city load leaves the state of the city on screen: its ids, its
+// documents and its values, so the next batch goes out under its id.
+TEST_F(FirstLoad, ARefusedCityLoadKeepsTheStateOfTheCityOnScreen) {
+    const RefusedLoadCase cases[] = {
+        {"visit refused at its login", false, "/login/0/10031/"},
+        {"visit refused at its friends step", false, "/ifriend/10031"},
+        {"way home refused at its friends step", true, "/ifriend/"},
+    };
+    for (const RefusedLoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.teardown();
+        server.clearScripts();
+        startTitle();
+        reachMap();
+        if (c.fromFriend) {
+            MyMap* home = MyMap::instance;
+            MyMap::instance->lookFriend("10031", 1);
+            ASSERT_TRUE(stage.stepUntil(
+                [&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
+            ASSERT_TRUE(Lib::isFriend);
+        }
+        MyMap* map = MyMap::instance;
+        const std::string uid = Lib::uid, friendId = Lib::friendId, mode = Lib::isGuest,
+                          name = Lib::uName, head = Lib::HeadImg, gold = Lib::Glod;
+        const bool friendCity = Lib::isFriend;
+        const int area = Lib::scenceId, docks = Lib::dockNum, couriers = Lib::shipNum,
+                  built = Lib::BuildExp[0], silver = Lib::Sliver;
+        const Json::Value user = Lib::jsonUser, objects = Lib::jsonMapInfo,
+                          friends = Lib::jsonFriend, spaces = Lib::jsonDock;
+        server.script(c.path, body("no user"));
+        server.clearRequests();
+        if (c.fromFriend) {
+            map->loginMy(1);
+        } else {
+            Lib::scenceId = 2; // the visit asks for another area
+            map->lookFriend("10031", 1);
+        }
+        ASSERT_TRUE(stepUntilSettled());
+        EXPECT_EQ(MyMap::instance, map);
+        EXPECT_EQ(labelText(dialogOn(map)), "用户名或密码错误！");
+        EXPECT_EQ(Lib::uid, uid);
+        EXPECT_EQ(Lib::isFriend, friendCity);
+        EXPECT_EQ(Lib::friendId, friendId);
+        EXPECT_EQ(Lib::isGuest, mode);
+        EXPECT_EQ(Lib::scenceId, area);
+        EXPECT_EQ(Lib::uName, name);
+        EXPECT_EQ(Lib::HeadImg, head);
+        EXPECT_EQ(Lib::Glod, gold);
+        EXPECT_EQ(Lib::Sliver, silver);
+        EXPECT_EQ(Lib::dockNum, docks);
+        EXPECT_EQ(Lib::shipNum, couriers);
+        EXPECT_EQ(Lib::BuildExp[0], built);
+        EXPECT_EQ(Lib::jsonUser, user);
+        EXPECT_EQ(Lib::jsonMapInfo, objects);
+        EXPECT_EQ(Lib::jsonFriend, friends);
+        EXPECT_EQ(Lib::jsonDock, spaces);
+        // The next batch names the city on screen.
+        server.clearRequests();
+        Lib::to_jsonRouteIncome = testsupport::parseJson(R"([{"routeId": 701}])");
+        MyMap::addUrl("/shipincome/", 190, 0);
+        ASSERT_TRUE(stepUntilSettled());
+        ASSERT_EQ(server.targets().size(), 1u);
+        EXPECT_EQ(server.targets()[0].rfind("/shipincome/" + uid + "/", 0), 0u)
+            << server.targets()[0];
+    }
+}
+
+struct MissedReloadCase {
+    const char* name;
+    Script answer;
+};
+
+// A reload of the paused game that does not happen leaves no in-place
+// rebuild behind: the next visit gets a map scene of its own.
+TEST_F(FirstLoad, AReloadThatDoesNotHappenClearsThePause) {
+    const MissedReloadCase cases[] = {
+        {"reload dropped", dropped()},
+        {"reload refused", body("no user")},
+    };
+    for (const MissedReloadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.teardown();
+        server.clearScripts();
+        startTitle();
+        reachMap();
+        MyMap* home = MyMap::instance;
+        server.script("/login/0/" + kNewId + "/", c.answer);
+        Lib::isPause = true;
+        home->loginMy(1);
+        ASSERT_TRUE(stepUntilSettled());
+        EXPECT_FALSE(Lib::isPause);
+        home->lookFriend("10031", 1);
+        ASSERT_TRUE(
+            stage.stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
+        EXPECT_TRUE(Lib::isFriend);
+    }
+}
+
 TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     reachMap();
     MyMap* map = MyMap::instance;
@@ -611,7 +798,7 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     ASSERT_TRUE(stepUntilSettled());
     EXPECT_EQ(server.targets(),
               (std::vector<std::string>{"/login/0/" + kNewId + "/0", "/ifriend/" + kNewId}));
-    EXPECT_TRUE(Lib::v_urlShipIndex.empty());
+    EXPECT_TRUE(Lib::v_urlShipId.empty());
     EXPECT_EQ(MyMap::instance, map) << "no new map scene";
     EXPECT_EQ(map->spr_map, picture);
     EXPECT_FALSE(Lib::isPause);
@@ -707,14 +894,23 @@ TEST_F(FirstLoad, AccountAnswersOnTheMap) {
          }},
         {"head picture refused", "/editheadimg/", 148, "no", [] { Lib::friendJsonIndex = 5; },
          [&](MyMap*) { EXPECT_EQ(Lib::HeadImg, "1"); }},
+        // The saved copies take what the upload carried, not what the player
+        // has by the time its answer comes.
         {"player record taken", "/upuser/", 150, nullptr,
          [] {
-             Lib::Sliver = 4000;
-             Lib::setGoldAmount(400);
+             Lib::to_jsonUser = testsupport::parseJson(
+                 R"({"exp": 130, "gold": 400, "lv": 4, "oil": 40, "sliver": 3500, "ustone": 3})");
+             Lib::Sliver = 3600;
+             Lib::setGoldAmount(390);
          },
          [](MyMap*) {
-             EXPECT_EQ(Lib::SliverTemp, 4000);
-             EXPECT_EQ(Lib::GlodTemp, Lib::Glod);
+             EXPECT_EQ(Lib::SliverTemp, 3500);
+             EXPECT_EQ(Lib::decodeAmount(Lib::GlodTemp), 400);
+             EXPECT_EQ(Lib::ExpTemp, 130);
+             EXPECT_EQ(Lib::LvTemp, 4);
+             EXPECT_EQ(Lib::OilTemp, 40);
+             EXPECT_EQ(Lib::ustoneTemp, 3);
+             EXPECT_EQ(Lib::Sliver, 3600);
          }},
         {"player record refused", "/upuser/", 150, "no", [] { Lib::Sliver = 4000; },
          [](MyMap*) { EXPECT_EQ(Lib::SliverTemp, 3000); }},

@@ -6,6 +6,7 @@
 #include "core/Lib.h"
 #include "engine/base/AutoreleasePool.h"
 #include "tests/server/ScriptedServer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,37 @@ TEST_F(HttpWorkerTest, NetworkFailuresGiveTheFailureToken) {
         refused = gone.baseUrl() + "/upuser/1";
     }
     EXPECT_EQ(fetch(refused), kFailure);
+}
+
+// Below a millisecond libcurl would wait for ever; far beyond it the
+// milliseconds would overflow. Such values, and no number, give 60 s.
+TEST_F(HttpWorkerTest, TimeOutSettingOutsideItsRangeGivesTheDefault) {
+    const struct {
+        const char* text;
+        double seconds;
+    } cases[] = {
+        {"0.001", 0.001}, {"0.3", 0.3},  {"600", 600}, {"0.0009", 60}, {"0", 60},    {"-5", 60},
+        {"600.5", 60},    {"1e300", 60}, {"nan", 60},  {"inf", 60},    {"soon", 60}, {"5s", 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setenv("COURIER_SERVER_TIMEOUT", c.text, 1);
+        EXPECT_DOUBLE_EQ(HttpWorker::timeoutSeconds(), c.seconds);
+    }
+    unsetenv("COURIER_SERVER_TIMEOUT");
+    EXPECT_DOUBLE_EQ(HttpWorker::timeoutSeconds(), 60);
+}
+
+// A bad value is named once in the log, not at every request.
+TEST_F(HttpWorkerTest, ABadTimeOutSettingIsLoggedOnce) {
+    testsupport::LogCapture log;
+    setenv("COURIER_SERVER_TIMEOUT", "0.00001", 1);
+    for (int i = 0; i < 3; ++i) HttpWorker::timeoutSeconds();
+    unsetenv("COURIER_SERVER_TIMEOUT");
+    int lines = 0;
+    for (const std::string& line : log.lines())
+        lines += line.find("COURIER_SERVER_TIMEOUT=0.00001") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(HttpWorkerTest, UrlOf4999BytesIsSentAnd5000IsRefused) {

@@ -199,22 +199,27 @@ TEST_F(RequestCycle, GuideStepsRestartAfterFailures) {
         int step;
         int kind;
         const char* path;
+        int type;
         bool restarts;
     } cases[] = {
-        {"step3_background", 3, 190, "/shipincome/", true},
-        {"step9_background", 9, 190, "/shipincome/", true},
-        {"step15_background", 15, 190, "/shipincome/", true},
-        {"step17_batch", 17, 190, "/shipincome/", false},
-        {"step17_city_load", 17, 142, "", true},
-        {"step20_city_load", 20, 142, "", true},
-        {"step4_city_load", 4, 142, "", false},
+        {"step3_blocking", 3, 190, "/shipincome/", 1, true},
+        {"step9_blocking", 9, 190, "/shipincome/", 1, true},
+        {"step15_blocking", 15, 190, "/shipincome/", 1, true},
+        // No failure notice for the retry to point at.
+        {"step3_background", 3, 190, "/shipincome/", 0, false},
+        {"step9_background", 9, 164, "/shipstart/", 0, false},
+        {"step15_background", 15, 191, "/buildincome/", 0, false},
+        {"step17_batch", 17, 190, "/shipincome/", 1, false},
+        {"step17_city_load", 17, 142, "", 0, true},
+        {"step20_city_load", 20, 142, "", 1, true},
+        {"step4_city_load", 4, 142, "", 1, false},
     };
     showMap();
     server.script("/", answer(503, "down"));
     for (const Case& c : cases) {
         Lib::jxIndex = c.step;
         Lib::isJxSHibai = false;
-        MyMap::addUrl(c.path, c.kind, 0);
+        MyMap::addUrl(c.path, c.kind, c.type);
         ASSERT_TRUE(stepUntilIdle()) << c.name;
         EXPECT_EQ(Lib::isJxSHibai, c.restarts) << c.name;
     }

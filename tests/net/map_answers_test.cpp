@@ -7,6 +7,7 @@
 #include "map/MyMap.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
+#include "tests/support/ParseJson.h"
 
 #include <gtest/gtest.h>
 
@@ -336,12 +337,17 @@ TEST_F(MapAnswers, SaleAndRoutes) {
              EXPECT_EQ(t.idle->shipExpSent, 0);
              EXPECT_EQ(courierState(501), 1);
              EXPECT_EQ(courierState(502), 0);
+             EXPECT_EQ(Lib::shipNum, 1) << "no idle courier took the route";
          }},
+        {"open_route_of_a_busy_courier", 160, "/createroute/", 1,
+         R"({"id": 703, "shipId": 1, "sid": 501, "u_to": 10031, "lv": 1})", 200,
+         [](AnswerTest&) { Lib::dockId = 302; }, [](AnswerTest&) { EXPECT_EQ(Lib::shipNum, 1); }},
         {"open_route_malformed_is_taken_as_a_route", 160, "/createroute/", 1, "route?", 200,
          [](AnswerTest&) { Lib::HeadImgTemp = "3"; },
          [](AnswerTest& t) {
              EXPECT_EQ(Lib::jsonSize(Lib::jsonRoute), 2);
              EXPECT_EQ(static_cast<MapAnswers&>(t).lastNotice(), "开启路线成功！");
+             EXPECT_EQ(Lib::shipNum, 1);
          }},
         {"open_route_no_reloads", 160, "/createroute/", 1, "no", 200,
          [](AnswerTest&) {
@@ -494,3 +500,80 @@ TEST_F(MapAnswers, BoughtBuildingsGetTheirOwnIds) {
 }
 
 } // namespace
+
+namespace {
+
+struct RestCase {
+    const char* name;
+    int kind;
+    const char* path;
+    Json::Value* batch;
+    int MyMap::*counter;
+    int threshold;
+    const char* answer;
+    bool restSent; // the next firing sends the rest without a new entry
+};
+
+} // namespace
+
+// A batch too long for one URL goes out in part; its rest goes with the next
+// firing, new entries or not. After a "no" a firing without entries sends
+// nothing.
+TEST_F(MapAnswers, ABatchRestGoesOutAtTheNextFiring) {
+    const RestCase cases[] = {
+        {"route incomes in part", 190, "/shipincome/", &Lib::to_jsonRouteIncome,
+         &MyMap::countShipIncome, 100, "ok", true},
+        {"building incomes in part", 191, "/buildincome/", &Lib::to_jsonBuildIncom,
+         &MyMap::countBuildIncome, 100, "ok", true},
+        {"departures in part", 164, "/shipstart/", &Lib::to_jsonShipStart, &MyMap::countShipStart,
+         200, "ok", true},
+        {"route incomes refused", 190, "/shipincome/", &Lib::to_jsonRouteIncome,
+         &MyMap::countShipIncome, 100, "no", false},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshMap();
+        *c.batch = entries(200);
+        ASSERT_TRUE(answerWith(c.kind, std::string(c.path) + "10023", c.answer, 0));
+        ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
+        const int left = Lib::jsonSize(*c.batch);
+        if (c.restSent) {
+            ASSERT_GT(left, 0);
+            ASSERT_LT(left, 200);
+        } else {
+            ASSERT_EQ(left, 200);
+        }
+        server.clearRequests();
+        map->*c.counter = c.threshold;
+        stage.stepFrames(1);
+        ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
+        EXPECT_EQ(server.targets().size(), c.restSent ? 1u : 0u);
+        if (c.restSent) EXPECT_EQ(Lib::jsonSize(*c.batch), 0);
+        // Nothing more is owed: the following firing is quiet.
+        server.clearRequests();
+        map->*c.counter = c.threshold;
+        stage.stepFrames(1);
+        EXPECT_TRUE(Lib::v_url.empty());
+    }
+}
+
+// A batch request that a city load drops unsent goes out at the next firing.
+TEST_F(MapAnswers, ABatchDroppedByACityLoadGoesOutAtTheNextFiring) {
+    freshMap();
+    Lib::isPause = true; // the city is rebuilt on this map
+    Json::Value income(Json::arrayValue);
+    income.append(testsupport::parseJson(R"({"routeId": 701})"));
+    Lib::to_jsonRouteIncome = income;
+    MyMap::addUrl("", 142, 1);
+    MyMap::addUrl("/shipincome/", 190, 0);
+    ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
+    ASSERT_EQ(server.targets().size(), 2u) << "the login and its friends step";
+    ASSERT_EQ(MyMap::instance, map);
+    server.clearRequests();
+    map->countShipIncome = 100;
+    stage.stepFrames(1);
+    ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
+    EXPECT_EQ(server.targets(),
+              (std::vector<std::string>{R"(/shipincome/10023/[{"routeId":701}])"}));
+    EXPECT_EQ(Lib::jsonSize(Lib::to_jsonRouteIncome), 0);
+}

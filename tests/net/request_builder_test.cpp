@@ -52,6 +52,7 @@ protected:
         Lib::myUid = "10023";
         Lib::uid = "10031";
         Lib::txt_Name = "a b+c";
+        myFriend::searchText = "a b+c";
         Lib::txt_Password = "p%ss";
         Lib::txt = "你好 x";
         Lib::friendJsonIndex = 4;
@@ -237,11 +238,15 @@ TEST_F(RequestBuilder, RulesOfSingleKindsChangeTheStateTheyName) {
     Lib::messageTimes = "";
     EXPECT_EQ(build("/getmessage/", 179), "/getmessage/10023/0");
     EXPECT_EQ(Lib::messageTimes, "0");
-    // 228 sends the read marks once.
+    // 228 keeps the read marks until an answer confirms them; marks that
+    // could never go out are dropped.
     prepare();
     build("/readed/", 228);
+    EXPECT_EQ(Lib::readId, "61,62");
+    Lib::readId = "61,-2";
+    std::string unsendable = "/readed/";
+    EXPECT_FALSE(layer->buildPath(unsendable, 228));
     EXPECT_EQ(Lib::readId, "");
-    EXPECT_EQ(build("/readed/", 228), "/readed/");
     // 209: old paint exp 10, new 30, construction 500.
     prepare();
     Lib::BuildExp[1] = 500;

@@ -359,6 +359,34 @@ void hiddenLottery(AnswerTest& t) {
     Lib::dGold = 20;
 }
 
+// The poll's time goes into the next poll's path: only a text or a number
+// is one; anything else leaves the last time and the mailbox alone.
+TEST_F(SocialAnswers, AMailPollTimeIsATextOrANumber) {
+    const struct {
+        const char* times;
+        const char* kept; // Lib::messageTimes afterwards
+        int mails;
+    } cases[] = {
+        {R"("2026-12-26 13:00:00")", "2026-12-26 13:00:00", 1},
+        {"1766754000", "1766754000", 1},
+        {"null", "2026-12-26 12:00:00", 0},
+        {"[]", "2026-12-26 12:00:00", 0},
+        {"{}", "2026-12-26 12:00:00", 0},
+        {"true", "2026-12-26 12:00:00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        freshMap();
+        attachHud();
+        Lib::messageTimes = "2026-12-26 12:00:00";
+        const std::string poll = std::string(R"({"times": )") + c.times +
+                                 R"(, "message_list": [{"id": 61, "isread": 1, "mtype": 0}]})";
+        ASSERT_TRUE(answerWith(179, "/getmessage/", poll, 0));
+        EXPECT_EQ(Lib::messageTimes, c.kept);
+        EXPECT_EQ(Lib::jsonSize(Lib::jsonMessage), c.mails);
+    }
+}
+
 TEST_F(SocialAnswers, Lottery) {
     const Row rows[] = {
         {"prizes_open_the_lottery", 226, "/getBigAward/", 1, R"({"jiang": []})", nullptr,

@@ -148,14 +148,62 @@ TEST_F(RoutePanelTest, PickedCourierKeepsThePartnerAndCanOpenTheRoute) {
     EXPECT_TRUE(hasLabel(panel, "+0%"));
 }
 
-TEST_F(RoutePanelTest, RememberedFriendWithoutFreeSpaceLeavesNoPartner) {
-    engine::UserDefault::getInstance()->setIntegerForKey("7numberFriend", 0);
-    Lib::jsonFriend[1]["dockNum"] = 0;
+TEST_F(RoutePanelTest, PartnerChoicePerPassOverTheCourierList) {
+    const struct {
+        const char* name;
+        int couriers; // leading records of the list kept
+        int picked;   // Lib::friendJsonIndex when the panel opens
+        int stored;   // under the player's key, -1 for nothing
+        bool amyFree; // amy's "dockNum" above 0
+        const char* partner;
+        int remembered; // afterwards
+        bool canOpen;
+    } cases[] = {
+        {"first free friend, stored", 3, -1, -1, true, "amy", 1, false},
+        {"nobody free: a second pass takes friend 0", 3, -1, 0, false, "full", 0, true},
+        {"remembered without space: a second pass takes it", 3, -1, 1, false, "amy", 1, false},
+        {"remembered without space, one pass: no partner", 1, -1, 1, false, nullptr, 1, false},
+        {"a pick whatever its spaces, stored", 1, 0, 1, true, "full", 0, true},
+        {"a pick that names no friend any more", 1, 7, 1, true, nullptr, 1, false},
+        {"no courier: no partner either", 0, -1, -1, true, nullptr, 0, false},
+    };
+    const Json::Value couriers = Lib::jsonIship;
+    const Json::Value friends = Lib::jsonFriend;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 0 is what the store gives when nothing was stored.
+        engine::UserDefault::getInstance()->setIntegerForKey("7numberFriend",
+                                                             c.stored < 0 ? 0 : c.stored);
+        Lib::jsonIship = Json::Value(Json::arrayValue);
+        for (int i = 0; i < c.couriers; ++i) Lib::jsonIship.append(couriers[i]);
+        Lib::jsonFriend = friends;
+        Lib::jsonFriend[1]["dockNum"] = c.amyFree ? 2 : 0;
+        Lib::friendJsonIndex = c.picked;
+        space->u_to = -1;
+        subLayer* panel = open();
+        EXPECT_EQ(Lib::jsonSize(Lib::jsonFriend), 2) << "read, never grown";
+        EXPECT_EQ(remembered(), c.remembered);
+        EXPECT_EQ(hasLabel(panel, "amy"), c.partner && std::string(c.partner) == "amy");
+        EXPECT_EQ(hasLabel(panel, "full"), c.partner && std::string(c.partner) == "full");
+        if (!c.partner) EXPECT_EQ(Lib::u_to, -1) << "no partner id";
+        EXPECT_EQ(Lib::isCanHx, c.canOpen);
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(RoutePanelTest, TheChosenCourierBringsItsNameAndItsOwnClass) {
+    Lib::jsonShop = parse(R"({"shipshops":[{"objId":1,"shipname":"小蓝","distance":3,"exp":9},
+                                           {"objId":3,"shipname":"小红","distance":4,"exp":8}]})");
     subLayer* panel = open();
-    EXPECT_EQ(Lib::friendJsonIndex, 0);
-    EXPECT_EQ(remembered(), 0) << "nothing found, nothing stored";
-    EXPECT_FALSE(hasLabel(panel, "amy"));
-    EXPECT_TRUE(Lib::isCanHx) << "route class 1";
+    EXPECT_EQ(Lib::jsonIndex, 2);
+    EXPECT_TRUE(hasLabel(panel, "小红"));
+    EXPECT_EQ(panel->shipDistance, 1) << "the record's distance, not the shop's";
+    EXPECT_FALSE(Lib::isCanHx) << "class 2 over the record's class 1";
+    panel->removeFromParentAndCleanup(true);
+    Lib::shipJsonIndex = 0;
+    panel = open();
+    EXPECT_TRUE(hasLabel(panel, "小蓝"));
+    EXPECT_EQ(panel->shipDistance, 2);
 }
 
 struct FaceRow {

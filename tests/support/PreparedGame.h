@@ -138,12 +138,14 @@ inline void prepareGame() {
     Lib::v_url.clear();
     Lib::v_urlState.clear();
     Lib::v_urlType.clear();
-    Lib::v_urlShipIndex.clear();
+    Lib::v_urlShipId.clear();
+    Lib::v_urlShipExp.clear();
     Lib::v_dockId.clear();
     Lib::v_dock.clear();
     Lib::v_dockDate.clear();
     Loading::isConn = false;
     Loading::batchEntriesSent = 0;
+    Loading::batchesOwed.clear();
     Lib::connState = 0;
 }
 

@@ -45,6 +45,7 @@ public:
 
     std::function<bool(Touch*)> claims = [](Touch*) { return false; };
     std::function<void(Touch*)> onBegan;
+    std::function<void()> onEnded;
 
     bool touchBegan(Touch* t, TouchEvent*) override {
         note("began", std::to_string(t->getID()));
@@ -52,7 +53,10 @@ public:
         return claims(t);
     }
     void touchMoved(Touch* t, TouchEvent*) override { note("moved", std::to_string(t->getID())); }
-    void touchEnded(Touch* t, TouchEvent*) override { note("ended", std::to_string(t->getID())); }
+    void touchEnded(Touch* t, TouchEvent*) override {
+        note("ended", std::to_string(t->getID()));
+        if (onEnded) onEnded();
+    }
     void touchCancelled(Touch* t, TouchEvent*) override {
         note("cancelled", std::to_string(t->getID()));
     }
@@ -299,6 +303,38 @@ TEST_F(TouchDispatch, DelegateRemovedDuringDispatchLivesUntilItEnds) {
     EXPECT_EQ(g_alive, 0);
     sendTouches(TouchPhase::End, {{1, 10, 10}});
     EXPECT_EQ(g_log, (std::vector<std::string>{"a began 1"}));
+}
+
+// "c" closes the swallowing "p" under it while ending the touch both hold.
+TEST_F(TouchDispatch, SwallowerRemovedWhileEndingStillKeepsItsTouchFromThoseBelow) {
+    const struct {
+        const char* name;
+        bool swallows;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"swallowing", true, {"c began 1", "p began 1", "c ended 1"}},
+        {"not swallowing",
+         false,
+         {"c began 1", "p began 1", "s began 1", "c ended 1", "s ended 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        probes_.clear();
+        Probe* closer = add({"c", true, -10});
+        Probe* panel = add({"p", true, 0, c.swallows});
+        add({"s", false, 0});
+        closer->claims = [](Touch*) { return true; };
+        panel->claims = [](Touch*) { return true; };
+        sendTouches(TouchPhase::Begin, {{1, 10, 10}});
+        // The closer's end removes the panel before the panel is asked.
+        engine::TouchDelegate* target = panel;
+        closer->onEnded = [target] { dispatcher()->removeDelegate(target); };
+        sendTouches(TouchPhase::End, {{1, 10, 10}});
+        EXPECT_EQ(g_log, c.log);
+        dispatcher()->removeAllDelegates();
+        engine::AutoreleasePool::instance().drain();
+    }
 }
 
 TEST_F(TouchDispatch, ReRegisteringDropsTheOldRegistrationsClaims) {

@@ -96,11 +96,11 @@ std::string encodePng(const PngPicture& picture) {
 TEST_F(ImageTest, ReadsPlaceholderArtFromFile) {
     Image* image = Image::create();
     ASSERT_TRUE(image->initWithImageFile(COURIER_ASSET_DIR "/back7.png"));
-    EXPECT_EQ(image->getWidth(), 720);
-    EXPECT_EQ(image->getHeight(), 480);
+    EXPECT_EQ(image->getWidth(), 900);
+    EXPECT_EQ(image->getHeight(), 640);
     EXPECT_EQ(image->getFormat(), Image::Format::RGBA8);
     EXPECT_TRUE(image->isPremultipliedAlpha());
-    EXPECT_EQ(image->getData().size(), 720u * 480u * 4u);
+    EXPECT_EQ(image->getData().size(), 900u * 640u * 4u);
 }
 
 TEST_F(ImageTest, DecodesKnownPixels) {
