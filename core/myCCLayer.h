@@ -14,4 +14,7 @@ public:
     // A button of a message dialog opened over the layer was tapped; the
     // dialog kind is the one opened last.
     virtual void CallBack_M(engine::Ref* item) = 0;
+    // A panel that this layer owns has left the stage, however it went; the
+    // layer lets go of any pointer to it.
+    virtual void panelGone(myCCLayer*) {}
 };

@@ -5,6 +5,7 @@
 #include "core/Lib.h"
 #include "core/TextTables.h"
 #include "map/MyMap.h"
+#include "map/MySprite.h"
 #include "net/Loading.h"
 #include "widgets/Message.h"
 
@@ -141,11 +142,14 @@ void ShopShip::buyBuilding() {
     }
     engine::RefPtr<ShopShip> self(this);
     removeAll();
-    if (map->selItem) {
+    const MySprite* plot = map->selItem;
+    if (plot && plot->type == MySprite::TYPE_GROUND && plot->state == -1) {
         // Opened from a free plot: the building goes there at once.
         map->isBuyBuild = false;
-        map->addBuyBuild(map->selItem);
+        map->addBuyBuild();
     } else {
+        // Opened from elsewhere (a parking space may still be selected): the
+        // player picks the plot.
         map->addJiantou();
     }
 }

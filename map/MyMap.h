@@ -143,6 +143,13 @@ public:
     // Quits through the host once the guide is over and the map is built.
     void keyBackClicked() override;
 
+    // Shop modes the map opens.
+    static constexpr int kShopCouriers = 139;
+    static constexpr int kShopBuildings = 140;
+    static constexpr int kShopGold = 165;
+    static constexpr int kShopFood = 198;
+    static constexpr int kShopSilver = 199;
+
     // --- Touch, camera and selection (map/MyMap_touch.cpp) ---
     void touchesBegan(const engine::TouchSet& touches, engine::TouchEvent* event) override;
     void touchesMoved(const engine::TouchSet& touches, engine::TouchEvent* event) override;
@@ -167,9 +174,6 @@ public:
     // Bouncing arrows over every free ground plot, and their removal.
     void addJiantou();
     void removeJiantou();
-    // The account panels' opener: a new panel of that kind in place of the
-    // open one, keeping the selection.
-    void addSubLayer2(int kind);
 
     // --- Object operations (map/MyMap_objects.cpp) ---
     // Some map object is a free ground plot.
@@ -184,6 +188,11 @@ public:
     // Opens the panel of that kind over the map in place of the open one;
     // the lottery (226) also drops the selection.
     void addSubLayer(int kind);
+    // The account panels' opener: a new panel of that kind in place of the
+    // open one, keeping the selection.
+    void addSubLayer2(int kind);
+    // The open panel is forgotten whenever it leaves, however it goes.
+    void panelGone(myCCLayer* panel) override;
     // --- Routes, couriers and bought buildings (map/MyMap_routes.cpp) ---
     // The route record goes into the parking space, which shows it open.
     void updateDock(MySprite* dock, const Json::Value& route);
@@ -199,13 +208,21 @@ public:
     // One level more for the courier in that row of Lib::jsonIship, and for
     // the parking space that carries it, whose route the server then learns.
     void updateShipVaule(int row);
-    // Queues the purchase of the building placed last (the newest map
-    // object) on the plot, and remembers which building that request is for.
-    void addBuyBuild(MySprite* plot);
-    // The server's id for the building bought on that plot: the oldest
-    // purchase of the plot still waiting takes it (older ones before it had
-    // no answer and are dropped); a building that is gone gets nothing.
-    void updateBuyBuild(int plotId, int id);
+    // Places the building waiting in Lib::objIndex ... on the selected free
+    // plot and queues its purchase, remembering which building it is for.
+    void addBuyBuild();
+    // Turns the selected object into a building of that kind under
+    // construction and books the pending gold, silver and construction
+    // points; the fifth argument is not used.
+    void addbuild(int objId, int type, int maxTime, int state, int unused, int scal, int lv,
+                  int income, int exp);
+    // The server's id for the building that purchase request was sent for;
+    // purchases queued before it wait no more. The building, or null when
+    // none waits for that request or a build of the objects has dropped it.
+    MySprite* updateId(const std::string& request, int id);
+    // A refused purchase: its construction points leave the area it named.
+    // False when no purchase waits for that request.
+    bool takeBackBuild(const std::string& request);
 
     // --- Frame step (map/MyMap_frame.cpp) ---
     // Runs every frame on the stage; every period of the map counts these
@@ -321,9 +338,11 @@ public:
     engine::Vec2 menuPos;
     engine::Vec2 dropPoint;
 
-    // Purchases of bought buildings waiting for their id, oldest first.
+    // Purchases of bought buildings waiting for their answer, oldest first.
     struct PendingBuild {
-        int plotId;
+        std::string request; // the path queued
+        int area;            // index of Lib::BuildExp it raised
+        int points;          // construction points it added
         // Held so that its address names no other object while it waits.
         engine::RefPtr<MySprite> building;
     };
@@ -347,8 +366,11 @@ private:
     void closeAndForget();
     void openFriends(int mode);
     void openCouriers(int mode);
-    // The paint and area chooser (ShipTu) in that mode of Loading::shopState.
+    // The shop (ShopShip) and the paint and area chooser (ShipTu) in that
+    // mode of Loading::shopState.
+    void openShop(int mode);
     void openChooser(int mode);
+    void buyVipCard();
     void registerGuest();
     void toggleSound(int tag);
     void openRoute();
@@ -383,6 +405,8 @@ private:
     // Clears the objects' pointers at a flying icon or stone that goes.
     void forgetFlyingNode(const engine::Node* node);
 
+    // Takes the open panel off at once, without its animation.
+    void dropOpenPanel();
     // The map object the open panel was opened for, or null.
     MySprite* openPanelObject() const;
     void setOpenPanelObject(MySprite* object);

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "lists/ShipTu.h"
+#include "lists/ShopShip.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
 #include "map/MySprite.h"
@@ -37,6 +38,8 @@ const int PANEL_CONSTRUCTION = 254;
 const int PANEL_HELP = 256;
 const int PANEL_ABOUT = 265;
 
+const int kVipCardId = -100;
+
 // Dialog kinds and texts.
 const int DIALOG_NOTICE = 86;
 const int DIALOG_CANCEL_ROUTE = 88;
@@ -56,6 +59,13 @@ std::string filled(int index, int a, int b = 0) {
     return buffer.data();
 }
 
+// A new list panel on the map, which takes over its reference.
+template <class Panel> void addListPanel(MyMap& map, int tag) {
+    Panel* panel = new Panel();
+    map.addChild(panel, 0, tag);
+    panel->release();
+}
+
 const std::string* typed(CursorTextField* box) { return box ? box->getEnteredText() : nullptr; }
 
 } // namespace
@@ -71,23 +81,28 @@ void MyMap::CallBack(engine::Ref* item) {
 }
 
 void MyMap::closeAndForget() {
-    if (openPanel) openPanel->close();
+    if (!openPanel) return;
+    engine::RefPtr<subLayer> panel(openPanel);
     openPanel = nullptr;
+    panel->close();
 }
 
 void MyMap::panelButton(int kind, int tag) {
     switch (kind) {
-    case PANEL_LOTTERY:
-        openPanel->close();
-        openPanel->deletTouch();
-        removeChild(openPanel, true);
+    case PANEL_LOTTERY: {
+        engine::RefPtr<subLayer> panel(openPanel);
         openPanel = nullptr;
+        panel->close();
+        panel->deletTouch();
+        if (panel->getParent() == this) removeChild(panel.get(), true);
         Lib::isLvup = true;
         break;
+    }
     case PANEL_CONSTRUCTION:
     case PANEL_HELP:
     case PANEL_ABOUT: closeAndForget(); break;
     case PANEL_VIP:
+        if (tag == kOk) buyVipCard();
         if (tag == kCancel) closeAndForget();
         break;
     case PANEL_REGISTER:
@@ -114,7 +129,9 @@ void MyMap::routeButton(int tag) {
     case 7: openRoute(); break;
     case 6: openFriends(170); break;
     case 5: openCouriers(183); break;
-    case 8: Lib::addMessage(text(113), this, DIALOG_CANCEL_ROUTE); break;
+    case 8:
+        if (selItem) Lib::addMessage(text(113), this, DIALOG_CANCEL_ROUTE);
+        break;
     case 9: offerSpeed(DIALOG_ROUTE_SPEED); break;
     case 10: visitPartner(); break;
     default: break;
@@ -123,6 +140,10 @@ void MyMap::routeButton(int tag) {
 
 void MyMap::mapButton(int tag) {
     switch (tag) {
+    case 18:
+        selItem = nullptr;
+        openShop(kShopCouriers);
+        break;
     case 20: openFriends(myFriend::kViewBag); break;
     case 21: openChooser(ShipTu::kModeAreas); break;
     case 22: addUrl(path_getBigAward, 226, kBlocking); break;
@@ -143,7 +164,9 @@ void MyMap::mapButton(int tag) {
         removeChildByTag(kTagRingMenu);
         offerSpeed(DIALOG_BUILD_SPEED);
         break;
-    case 45: Lib::addMessage(text(94), this, DIALOG_SELL); break;
+    case 45:
+        if (selItem) Lib::addMessage(text(94), this, DIALOG_SELL);
+        break;
     case 242: addUrl(path_dailytop, 233, kBlocking); break;
     case 243: addUrl(path_iactivitylist, 243, kBlocking); break;
     case 250:
@@ -172,24 +195,49 @@ void MyMap::keyBackClicked() {
 // The list panels read their mode while they are made.
 void MyMap::openFriends(int mode) {
     Lib::state = mode;
-    myFriend* list = new myFriend();
-    addChild(list, 0, mode);
-    list->release(); // the map's reference holds it
+    addListPanel<myFriend>(*this, mode);
 }
 
 void MyMap::openCouriers(int mode) {
     Loading::shopState = mode;
-    myShip* list = new myShip();
-    addChild(list, 0, mode);
-    list->release(); // the map's reference holds it
+    addListPanel<myShip>(*this, mode);
+}
+
+void MyMap::openShop(int mode) {
+    Loading::shopState = mode;
+    addListPanel<ShopShip>(*this, mode);
 }
 
 // The chooser goes on the map without a tag.
 void MyMap::openChooser(int mode) {
     Loading::shopState = mode;
-    ShipTu* chooser = new ShipTu();
-    addChild(chooser, 0);
-    chooser->release(); // the map's reference holds it
+    addListPanel<ShipTu>(*this, engine::Node::kInvalidTag);
+}
+
+void MyMap::buyVipCard() {
+    Lib::objIndex = kVipCardId;
+    const Json::Value& stuffs = Lib::jsonMember(Lib::jsonShop, "stuffs");
+    // No entry is chosen until one carries the card's id; the last one wins.
+    int chosen = -1;
+    for (int i = 0; i < Lib::jsonSize(stuffs); ++i)
+        if (Lib::jsonInt(Lib::jsonElement(stuffs, i), "objId") == kVipCardId) chosen = i;
+    if (chosen < 0) return;
+    Lib::select0 = chosen;
+    const Json::Value& card = Lib::jsonElement(stuffs, chosen);
+    const int moneyType = Lib::jsonInt(card, "moneyType");
+    // Only gold and silver can pay.
+    if (moneyType != 0 && moneyType != 1) return;
+    const int price = ShopShip::jugePrice(Lib::jsonInt(card, "price"), Lib::jsonInt(card, "vip"),
+                                          Lib::jsonInt(card, "discount"));
+    const std::string check = ShopShip::isCanBuy(moneyType, price);
+    if (check != "ok") {
+        Lib::addMessage(check, this,
+                        moneyType == 0 ? ShopShip::kDialogGoldShortage
+                                       : ShopShip::kDialogSilverShortage);
+        return;
+    }
+    closeAndForget();
+    addUrl(path_buystuff, 213, kBlocking);
 }
 
 void MyMap::registerGuest() {
@@ -267,6 +315,7 @@ void MyMap::openRoute() {
 }
 
 void MyMap::offerSpeed(int dialogKind) {
+    if (!selItem) return;
     std::string offer = text(25) + "\n";
     if (dialogKind == DIALOG_ROUTE_SPEED && Lib::jxIndex == kGuideRouteSpeedStep) nextJx();
     const int freeLeft = Lib::vip * Lib::vip_speed - myDb::count_vipSpeed;
@@ -277,7 +326,7 @@ void MyMap::offerSpeed(int dialogKind) {
     } else {
         int price = dialogKind == 108 ? Lib::dockSpeed_Incom : Lib::dijiSpeed_Incom;
         if (dialogKind == DIALOG_ROUTE_SPEED || dialogKind == DIALOG_BUILD_SPEED) {
-            price = speedGold(selItem ? selItem->income : 0);
+            price = speedGold(selItem->income);
             (dialogKind == DIALOG_ROUTE_SPEED ? Lib::routeSpeed_Incom : Lib::buildSpeed_Incom) =
                 price;
         }

@@ -84,12 +84,15 @@ void MyMap::CallBack_M(engine::Ref* item) {
     }
     if (tag != kOk) return;
     switch (kind) {
+    case 69: openShop(kShopCouriers); break;
     case 88: cancelRoute(); break;
     case 92: sellBuilding(); break;
     case 108:
     case 109:
     case 110:
     case 111: accelerate(kind); break;
+    case 100: openShop(kShopGold); break;
+    case 121: openShop(kShopFood); break;
     default: break;
     }
 }
@@ -104,9 +107,10 @@ void MyMap::guideRetry() {
 }
 
 void MyMap::cancelRoute() {
+    if (!selItem) return;
     closeSubLayer();
     // The shown city's id goes into the path unencoded.
-    if (!selItem || !Loading::isServerId(Lib::uid)) return;
+    if (!Loading::isServerId(Lib::uid)) return;
     addUrl(path_cancelRoute + Lib::uid + "/" + Lib::getStr(selItem->routeId) + "/" +
                Lib::getStr(selItem->sid),
            161, kBlocking);
@@ -116,6 +120,7 @@ void MyMap::sellBuilding() {
     isBuildMenu = false;
     if (buildMenuItem) buildMenuItem->removeLabel2();
     removeChildByTag(kTagRingMenu);
+    if (!selItem) return;
     addUrl(path_build_sale, 195, kBlocking);
 }
 
@@ -123,7 +128,7 @@ void MyMap::accelerate(int kind) {
     const Speed* speed = nullptr;
     for (const Speed& row : kSpeeds)
         if (row.kind == kind) speed = &row;
-    if (!speed) return;
+    if (!speed || !selItem) return;
     const int price = kind == 110   ? Lib::routeSpeed_Incom
                       : kind == 111 ? Lib::buildSpeed_Incom
                                     : speed->price;

@@ -11,6 +11,11 @@ namespace {
 
 const int kKindLottery = 226;
 
+engine::Vec2 screenCentre() {
+    const engine::Size win = Lib::getWinSize();
+    return engine::Vec2(win.width / 2, win.height / 2);
+}
+
 } // namespace
 
 void MyMap::removeLookFriend() {
@@ -23,14 +28,34 @@ void MyMap::removeLookFriend() {
     removeChild(panel, true);
 }
 
+void MyMap::panelGone(myCCLayer* panel) {
+    if (openPanel == panel) openPanel = nullptr;
+}
+
 void MyMap::addSubLayer(int kind) {
-    removeLookFriend();
     if (kind == kKindLottery) selItem = nullptr;
-    subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
-    panel->state = kind;
-    panel->owner = this;
-    addChild(panel, 0, kTagPanel);
+    dropOpenPanel();
+    subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 250));
     openPanel = panel;
+    panel->initLayer(screenCentre(), kind, this, selItem);
+    addChild(panel, 0, kTagPanel);
+}
+
+void MyMap::addSubLayer2(int kind) {
+    dropOpenPanel();
+    subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
+    openPanel = panel;
+    panel->initLayer2(screenCentre(), kind, this);
+    addChild(panel, 0, kTagPanel);
+}
+
+void MyMap::dropOpenPanel() {
+    if (!openPanel) return;
+    engine::RefPtr<subLayer> panel(openPanel);
+    openPanel = nullptr;
+    panel->isClose = true;
+    panel->deletTouch();
+    panel->removeFromParentAndCleanup(true);
 }
 
 MySprite* MyMap::openPanelObject() const { return openPanel ? openPanel->mySprite : nullptr; }

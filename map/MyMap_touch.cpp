@@ -109,6 +109,20 @@ bool MyMap::itemForTouch2(engine::Touch* touch) {
             addSubLayer2(Lib::jsonInt(Lib::jsonUser, "isGuest") == 0 ? PANEL_REGISTER
                                                                      : PANEL_ACCOUNT);
             return true;
+        case kTagPlusGold:
+        case kTagPlusSilver:
+        case kTagPlusFood: {
+            struct Plus {
+                int tag, mode;
+            };
+            static const Plus kPlus[] = {{kTagPlusGold, kShopGold},
+                                         {kTagPlusSilver, kShopSilver},
+                                         {kTagPlusFood, kShopFood}};
+            selItem = nullptr;
+            for (const Plus& plus : kPlus)
+                if (plus.tag == child->getTag()) openShop(plus.mode);
+            return true;
+        }
         case kTagVipBadge:
             selItem = nullptr;
             addSubLayer(PANEL_VIP);
@@ -231,12 +245,12 @@ void MyMap::jugeSelect(MySprite* tapped) {
 }
 
 void MyMap::tapCourier(MySprite* figure) {
+    selItem = figure;
     for (MySprite* object : mapObjects)
         if (object->type == MySprite::TYPE_DOCK && object->routeId == figure->routeId) {
             selItem = object;
             break;
         }
-    if (!selItem) selItem = figure;
     MySprite* route = selItem;
     switch (route->routeState) {
     case MySprite::ROUTE_READY:
@@ -356,13 +370,12 @@ void MyMap::freePlot() {
     if (isBuyBuild) {
         isBuyBuild = false;
         removeJiantou();
-        addBuyBuild(selItem);
+        addBuyBuild();
         return;
     }
     isBuyBuild = true;
-    // The shop's buildings tab opens with the shop list, which this branch
-    // lacks; the plot stays selected for the purchase.
-    engine::log("the shop list is not built yet");
+    // A building bought there goes on this plot, which stays selected.
+    openShop(kShopBuildings);
 }
 
 void MyMap::drawBuildMenu() {
@@ -410,15 +423,6 @@ void MyMap::removeJiantou() {
     for (MySprite* plot : mapObjects)
         if (plot->type == MySprite::TYPE_GROUND && plot->state == -1)
             plot->removeChildByTag(kTagPlotArrow);
-}
-
-void MyMap::addSubLayer2(int kind) {
-    removeLookFriend();
-    subLayer* panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
-    panel->state = kind;
-    panel->owner = this;
-    addChild(panel, 0, kTagPanel);
-    openPanel = panel;
 }
 
 bool MyMap::isFreeShipFriend() {

@@ -157,7 +157,12 @@ void MySprite::addMao(int markerState) {
 
 void MySprite::setMao() {
     static const char* const kMarkers[] = {"mao0.png", "mao1.png", "mao2.png"};
-    if (!maoSprite || state < 1 || state > 3) return;
+    if (state < 1 || state > 3) return;
+    // A space built with a route has no marker yet.
+    if (!maoSprite) {
+        addMao(state);
+        return;
+    }
     if (engine::Texture2D* texture =
             engine::TextureCache::getInstance()->addImage(kMarkers[state - 1]))
         maoSprite->setTexture(texture);

@@ -161,14 +161,16 @@ void Loading::answerCancelRoute(const std::string& answer) {
 void Loading::answerBuyBuild(const std::string& answer) {
     endRequest();
     if (answer == "no") {
-        int* points = answers::shownBuildExp();
-        *points = answers::plus(*points, -static_cast<long long>(Lib::dBuildExp));
+        // Each purchase takes back its own points; without its record the
+        // last booked amount leaves the shown area.
+        if (!MyMap::instance || !MyMap::instance->takeBackBuild(sentPath_)) {
+            int* points = answers::shownBuildExp();
+            *points = answers::plus(*points, -static_cast<long long>(Lib::dBuildExp));
+        }
         return;
     }
-    // The plot is the fourth parameter of the purchase.
-    if (MyMap::instance)
-        MyMap::instance->updateBuyBuild(pathParam(sentPath_, "/buyBuild/", 3),
-                                        Lib::leadingInt(answer));
+    Lib::id = Lib::leadingInt(answer);
+    if (MyMap::instance) MyMap::instance->updateId(sentPath_, Lib::id);
     answers::emptyDocument(Lib::to_jsonbuyBUild);
 }
 

@@ -162,6 +162,7 @@ void subLayer::deletTouch() {
 
 void subLayer::onExit() {
     deletTouch();
+    if (owner) owner->panelGone(this);
     myCCLayer::onExit();
 }
 

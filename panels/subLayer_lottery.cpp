@@ -23,6 +23,12 @@ namespace {
 
 constexpr float kTimeCap = 864000.0f;
 constexpr int kFallbackPrice = 4;
+// Seconds between two free draws.
+constexpr int kFreeDrawPeriod = 86400;
+constexpr int kTextDrawCosts = 43;
+constexpr int kTextDrawFree = 44;
+constexpr int kTextTimeLeft = 59;
+constexpr int kTextGold = 60;
 
 std::string vipDrawsLine(int vip, int left) {
     const char* format = msgText[96][Lib::langue];
@@ -68,23 +74,28 @@ void subLayer::buildLottery(const Vec2& centre) {
     addButtonTable(kClose, 1);
 
     // The price and time lines.
-    std::string timeLine, priceLine;
+    std::string timeLine, priceLine = msgText[kTextDrawFree][Lib::langue];
     float t = static_cast<float>(Lib::jsonInt(Lib::jsonJiang, "times")) / 1000.0f;
     if (t > kTimeCap) t = kTimeCap;
     const int vipDraws = Lib::vip * Lib::vip_choujiang;
     if (Lib::vip > 0 && vipDraws > myDb::count_vipChoujiang) {
         priceLine = vipDrawsLine(Lib::vip, vipDraws - myDb::count_vipChoujiang);
     } else if (t < Lib::jiangTime || changebool) {
-        if (changebool && t > Lib::jiangTime) t = 0;
-        timeLine = "离下次免费抽奖还剩" +
+        if (changebool) {
+            // Asked again right after a draw: the full wait lies ahead.
+            Lib::jiangTime = kFreeDrawPeriod;
+            if (t > kFreeDrawPeriod) t = 0;
+        }
+        timeLine = std::string(msgText[kTextTimeLeft][Lib::langue]) +
                    Lib::getTime(static_cast<int>(static_cast<float>(Lib::jiangTime) - t));
         int price = Lib::jiangGold * myDb::jiangCount;
         if (price == 0) price = kFallbackPrice;
-        priceLine = "本次抽奖花费" + Lib::getStr(price) + "钞票";
+        priceLine = msgText[kTextDrawCosts][Lib::langue] + Lib::getStr(price) +
+                    msgText[kTextGold][Lib::langue];
         Lib::dGold = price;
         changebool = false;
     } else {
-        priceLine = "本次抽奖免费";
+        priceLine = msgText[kTextDrawFree][Lib::langue];
         Lib::dGold = 0;
     }
 
@@ -92,8 +103,7 @@ void subLayer::buildLottery(const Vec2& centre) {
         card->setPosition(onBack(110, 140));
         spr_back->addChild(card);
         const engine::Size size = card->getContentSize();
-        const Json::Value& award =
-            Lib::jsonJiang.isObject() ? Lib::jsonJiang["award"] : Json::Value::nullSingleton();
+        const Json::Value& award = Lib::jsonMember(Lib::jsonJiang, "award");
         const std::string picture =
             cardPicture(Lib::jsonInt(award, "awardtype"), Lib::jsonText(award, "objId"));
         if (engine::Sprite* prize = picture.empty() ? nullptr : MySprite::createSpr(picture)) {
@@ -102,10 +112,10 @@ void subLayer::buildLottery(const Vec2& centre) {
         }
         addLable(Lib::jsonText(award, "awardname"), engine::Size(120, 30), 10, Lib::colorbai,
                  Vec2(size.width / 2, Lib::padXy(20.0f)), 0, card, false, "");
-        addLable(timeLine, engine::Size(500, 30), 10, engine::Color3B(0, 0, 0),
-                 Vec2(size.width / 2, -20), 0, card, false, "");
-        addLable(priceLine, engine::Size(400, 30), 10, engine::Color3B(0, 0, 0),
-                 Vec2(size.width / 2, -60), 0, card, false, "");
+        addLable(timeLine, engine::Size(500, 30), 10, Lib::colorHei, Vec2(size.width / 2, -20), 0,
+                 card, false, "");
+        addLable(priceLine, engine::Size(400, 30), 10, Lib::colorHei, Vec2(size.width / 2, -40), 0,
+                 card, false, "");
     }
 
     // The eggs and the hammer stand on the panel, measured down from the

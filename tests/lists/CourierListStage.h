@@ -95,17 +95,7 @@ protected:
         map->jugeSelect(dock.get());
         return builtRoutePanel();
     }
-    subLayer* builtRoutePanel() {
-        subLayer* panel = map->openPanel;
-        // The map's own build of its panels is not in yet: built here as the
-        // map hands it over.
-        if (panel && panel->getChildren().empty()) {
-            const engine::Size win = Lib::getWinSize();
-            panel->initLayer(engine::Vec2(win.width / 2, win.height / 2), panel->state, map,
-                             dock.get());
-        }
-        return panel;
-    }
+    subLayer* builtRoutePanel() { return map->openPanel; }
     void tapRoutePanelButton(subLayer* route, int tag) {
         stage.stepFrames(30);
         engine::MenuItem* button = itemWithTag(route, tag);

@@ -53,6 +53,12 @@ protected:
         route->drawId = 3;
         route->objId = 3;
         route->routeState = MySprite::ROUTE_READY;
+        // Its courier figure stands on it, with the courier's picture inside.
+        MySprite* figure = MySprite::create();
+        if (MySprite* picture = MySprite::spriteWithFile("ship1_0.png"))
+            figure->addChild(picture, 0, MySprite::kTagShipPicture);
+        route->addChild(figure, 0, MySprite::kTagShip);
+        route->shipShown = true;
         Loading::shopStateTemp = 0;
     }
 
@@ -60,11 +66,6 @@ protected:
     void openRoutePanel() {
         map->selItem = route;
         map->addSubLayer(128);
-        // Built here until the map builds its panels itself.
-        if (!button(map->openPanel, kClose)) {
-            const engine::Size win = Lib::getWinSize();
-            map->openPanel->initLayer(engine::Vec2(win.width / 2, win.height / 2), 128, map, route);
-        }
         stage.stepFrames(30);
         belowChooser = testsupport::touchRegistrationLines();
     }
@@ -133,8 +134,11 @@ TEST_F(PaintChooserTest, ACourierPaintIsCheckedConfirmedAndShownOnTheMap) {
     EXPECT_TRUE(asked("/drawship/10023/501/1"));
     EXPECT_EQ(route->drawId, 1);
     EXPECT_EQ(Lib::goldAmount(), 2);
-    EXPECT_TRUE(wears(dynamic_cast<engine::Sprite*>(route->getChildByTag(MySprite::kTagShip)),
-                      "ship1_1.png"));
+    engine::Node* figure = route->getChildByTag(MySprite::kTagShip);
+    ASSERT_NE(figure, nullptr) << "the figure stays";
+    EXPECT_TRUE(
+        wears(dynamic_cast<engine::Sprite*>(figure->getChildByTag(MySprite::kTagShipPicture)),
+              "ship1_1.png"));
     ASSERT_NE(map->openPanel, nullptr);
     EXPECT_EQ(map->openPanel->state, 128);
 }

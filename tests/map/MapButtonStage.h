@@ -21,6 +21,17 @@
 
 namespace testsupport {
 
+// Ends the stage of a map test and lets go of what the map left behind.
+inline void endMapStage(Stage& stage) {
+    stage.teardown();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::FileUtils::getInstance()->setPackageDirectory("");
+    MyMap::isAntouch = false;
+    Lib::isAntouch = false;
+    Lib::touchMsg = false;
+}
+
 class MapButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,15 +53,7 @@ protected:
         Lib::v_urlType.clear();
         Lib::v_urlShipId.clear();
     }
-    void TearDown() override {
-        stage.teardown();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileUtils::getInstance()->setPackageDirectory("");
-        MyMap::isAntouch = false;
-        Lib::isAntouch = false;
-        Lib::touchMsg = false;
-    }
+    void TearDown() override { endMapStage(stage); }
     // A tap on a button with that tag.
     void tap(int tag) {
         engine::RefPtr<engine::Node> button(engine::Node::create());

@@ -139,6 +139,7 @@ TEST_F(MapButtonTest, PanelButtonsCloseOrAct) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Message::state = 0;
+        map->selItem = map->spr_map;
         map->addSubLayer(c.kind);
         tap(c.tag);
         EXPECT_EQ(map->openPanel == nullptr, c.forgotten);

@@ -33,6 +33,7 @@ TEST_F(MapButtonTest, AccelerationsAreFreeOrPricedOrRefused) {
         {"production, VIP without gold is free", 111, 6, 1, 2, 0, "/build_accelerate/", 0, 3},
         {"production, VIP uses spent", 111, 6, 1, 3, 9, "/build_accelerate/", 5, 3},
     };
+    map->selItem = map->spr_map;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Lib::Lv = c.lv;

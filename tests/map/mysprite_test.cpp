@@ -289,15 +289,19 @@ TEST_F(MapObjectTest, MarkerByState) {
     }
 }
 
-TEST_F(MapObjectTest, SetMaoShowsTheCurrentState_AndNeedsAMarker) {
+TEST_F(MapObjectTest, SetMaoShowsTheCurrentState_AddingAMarkerWhenNone) {
     MySprite* space = MySprite::spriteWithFile("ping1.png");
     ASSERT_NE(space, nullptr);
     space->state = 2;
-    space->setMao(); // no marker yet: nothing happens
-    EXPECT_EQ(space->maoSprite, nullptr);
-    space->addMao(1);
-    space->setMao();
+    space->setMao(); // no marker yet: the state's marker is added
+    ASSERT_NE(space->maoSprite, nullptr);
+    EXPECT_EQ(space->maoSprite->getParent(), space);
     EXPECT_EQ(space->maoSprite->getTexture()->getPixelsWide(), 11);
+    space->state = 0; // no marker for a new space
+    space->removeChild(space->maoSprite, true);
+    space->maoSprite = nullptr;
+    space->setMao();
+    EXPECT_EQ(space->maoSprite, nullptr);
 }
 
 TEST_F(MapObjectTest, SoldBuildingBecomesAFreePlot_TimerStoppedFirst) {

@@ -416,7 +416,8 @@ TEST_F(MapAnswers, MalformedAnswersCountAsConfirmations) {
          [](AnswerTest&) { EXPECT_EQ(Lib::jsonSize(Lib::to_jsonDockBUild), 0); }},
         {"buybuild_gives_id_0", 163, "/buyBuild/10023/1/500/9003/11/2/2", 0, garbled, 200,
          [](AnswerTest& t) {
-             t.map->pendingBuilds.push_back({9003, engine::RefPtr<MySprite>(t.building)});
+             t.map->pendingBuilds.push_back({"/buyBuild/10023/1/500/9003/11/2/2", 0, 20,
+                                             engine::RefPtr<MySprite>(t.building)});
          },
          [](AnswerTest& t) { EXPECT_EQ(t.building->idAuto, 0); }},
         {"route_speed_up", 189, "/route_accelerate/", 1, garbled, 200,
@@ -468,33 +469,53 @@ TEST_F(MapAnswers, BatchEntriesAddedInFlightStay) {
     }
 }
 
-// Each purchase's id goes to the building it was sent for, oldest first.
-TEST_F(MapAnswers, BoughtBuildingsGetTheirOwnIds) {
+// Two purchases in quick succession: each answer reaches the building its
+// request was for, and a refusal takes back that purchase's own points.
+TEST_F(MapAnswers, BoughtBuildingsGetTheirOwnIdsAndRefusalsTheirOwnPoints) {
     struct Case {
         const char* name;
-        bool secondGone;
-        int firstId, secondId;
-    } cases[] = {{"both_on_the_map", false, 9101, 9102}, {"second_gone", true, 9101, 0}};
+        const char* firstAnswer;
+        const char* secondAnswer;
+        int firstId, secondId, points;
+    } cases[] = {
+        {"both_answered", "9101", "9102", 9101, 9102, 527},
+        {"first_refused", "no", "9102", 9003, 9102, 507},
+        {"second_refused", "9101", "no", 9101, 9004, 520},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lib::objIndex = 5;
+        Lib::typeIndex = 4;
+        Lib::maxTimes = 60;
+        Lib::income = 30;
+        Lib::getExp = 5;
         MySprite* plotA = addObject(MySprite::TYPE_GROUND, 9003);
-        MySprite* first = addObject(MySprite::TYPE_BUILD, 0);
-        map->addBuyBuild(plotA);
         MySprite* plotB = addObject(MySprite::TYPE_GROUND, 9004);
-        MySprite* second = addObject(MySprite::TYPE_BUILD, 0);
-        map->addBuyBuild(plotB);
-        if (c.secondGone) map->mapObjects.pop_back();
-        testserver::Script id;
-        id.once = true;
-        id.body = "9102";
-        server.script("/buyBuild/", id);
-        id.body = "9101";
-        server.script("/buyBuild/", id);
-        ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }))
-            << c.name;
-        EXPECT_EQ(first->idAuto, c.firstId) << c.name;
-        EXPECT_EQ(second->idAuto, c.secondId) << c.name;
-        EXPECT_EQ(server.targets().front(), "/buyBuild/10023/1/500/9003/0/0/2") << c.name;
-        EXPECT_TRUE(map->pendingBuilds.empty()) << c.name;
+        // A later object: the answer must not fall on the newest one.
+        MySprite* other = addObject(MySprite::TYPE_BUILD, 9005);
+        plotA->state = plotB->state = -1;
+        Lib::dBuildExp = 20;
+        map->selItem = plotA;
+        map->addBuyBuild();
+        Lib::dBuildExp = 7;
+        map->selItem = plotB;
+        map->addBuyBuild();
+        EXPECT_EQ(Lib::BuildExp[0], 527);
+        testserver::Script answer;
+        answer.once = true;
+        answer.body = c.secondAnswer;
+        server.script("/buyBuild/", answer);
+        answer.body = c.firstAnswer;
+        server.script("/buyBuild/", answer);
+        map->selItem = route;
+        ASSERT_TRUE(stage.stepUntil([] { return Lib::v_url.empty() && !Loading::isConn; }));
+        EXPECT_EQ(plotA->idAuto, c.firstId);
+        EXPECT_EQ(plotB->idAuto, c.secondId);
+        EXPECT_EQ(other->idAuto, 9005);
+        EXPECT_EQ(Lib::BuildExp[0], c.points);
+        EXPECT_EQ(server.targets(), (std::vector<std::string>{"/buyBuild/10023/1/520/9003/5/4/2",
+                                                              "/buyBuild/10023/1/527/9004/5/4/2"}));
+        EXPECT_TRUE(map->pendingBuilds.empty());
         freshMap();
     }
 }

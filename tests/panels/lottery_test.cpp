@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "tests/support/NodeSearch.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TouchInput.h"
@@ -17,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 using engine::Vec2;
 
@@ -107,6 +110,7 @@ struct PriceRow {
 TEST_F(LotteryTest, PriceAndTimeLines) {
     const std::string day = "离下次免费抽奖还剩" + Lib::getTime(86400);
     const std::string hourLeft = "离下次免费抽奖还剩" + Lib::getTime(3600);
+    const std::string hourLeft23 = "离下次免费抽奖还剩" + Lib::getTime(23 * 3600);
     const PriceRow rows[] = {
         {"a day passed: free", 86400000, 0, 0, 2, false, "", "本次抽奖免费", 0, false},
         {"within the day, first draw", 82800000, 0, 0, 0, false, hourLeft.c_str(),
@@ -117,6 +121,10 @@ TEST_F(LotteryTest, PriceAndTimeLines) {
          false},
         {"VIP draws left", 1e12, 2, 5, 2, true, "", "你是vip2还有1次免费抽奖", -1, true},
         {"VIP draws used", 1e12, 2, 6, 2, false, "", "本次抽奖免费", 0, false},
+        {"VIP, four of six used, again stays", 1e12, 2, 4, 2, true, "", "你是vip2还有2次免费抽奖",
+         -1, true},
+        {"an hour passed, second draw", 3600000, 0, 0, 2, false, hourLeft23.c_str(),
+         "本次抽奖花费4钞票", 4, false},
     };
     for (const PriceRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -132,6 +140,70 @@ TEST_F(LotteryTest, PriceAndTimeLines) {
         EXPECT_EQ(Lib::dGold, row.dGold);
         EXPECT_EQ(subLayer::changebool, row.againAfter);
         EXPECT_EQ(eggs(panel), 12);
+        panel->removeFromParentAndCleanup(true);
+    }
+}
+
+// After the again button the full day lies ahead, whatever wait was set.
+TEST_F(LotteryTest, AgainRestoresTheDayBetweenFreeDraws) {
+    Lib::jiangTime = 3600;
+    subLayer::changebool = true;
+    myDb::jiangCount = 2;
+    subLayer* panel = open(7200000);
+    EXPECT_EQ(Lib::jiangTime, 86400);
+    EXPECT_TRUE(hasLabel(panel, "离下次免费抽奖还剩" + Lib::getTime(86400 - 7200)));
+    EXPECT_FALSE(subLayer::changebool);
+    Lib::jiangTime = 86400;
+}
+
+// The two lines hang under the award card, one under the other, and the
+// card shows the top award's picture by its type.
+TEST_F(LotteryTest, LinesUnderTheCardAndTheAwardPreview) {
+    // Pictures of known sizes in the downloaded-pictures folder.
+    const std::vector<unsigned char> pixels(24 * 18 * 3, 200);
+    for (const char* name : {"build12_0.png", "item-12.png"}) {
+        std::ofstream out(writable.path() + "/" + name, std::ios::binary);
+        out << testsupport::pngBytes(24, 18, 3, pixels);
+    }
+    const struct {
+        int type;
+        const char* objId;
+        engine::Size preview; // (0, 0): none
+    } rows[] = {
+        {4, "12", engine::Size(24, 18)},
+        {7, "12", engine::Size(24, 18)},
+        {8, "12", engine::Size(160, 40)}, // shengjishi.png of the package
+        {5, "12", engine::Size(0, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        subLayer* panel = open(3600000);
+        Lib::jsonJiang["award"]["awardtype"] = row.type;
+        Lib::jsonJiang["award"]["objId"] = row.objId;
+        panel->removeFromParentAndCleanup(true);
+        panel = subLayer::create(Lib::getWinSize(), engine::Color4B(0, 0, 0, 0));
+        const engine::Size win = Lib::getWinSize();
+        panel->initLayer(Vec2(win.width / 2, win.height / 2), 226, owner, nullptr);
+        owner->addChild(panel, 0, 10000);
+        engine::Node* card = nullptr;
+        for (engine::LabelTTF* l : testsupport::findAllByType<engine::LabelTTF>(panel))
+            if (l->getString().rfind("本次抽奖", 0) == 0) card = l->getParent();
+        ASSERT_NE(card, nullptr);
+        const engine::Size size = card->getContentSize();
+        engine::Size preview;
+        for (engine::Node* child : card->getChildren()) {
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
+                if (label->getString().rfind("本次抽奖", 0) == 0)
+                    EXPECT_EQ(label->getPosition().y, -40);
+                if (label->getString().rfind("离下次", 0) == 0)
+                    EXPECT_EQ(label->getPosition().y, -20);
+            } else if (child->getPosition() == Vec2(size.width / 2, size.height / 3)) {
+                preview = child->getContentSize();
+            }
+        }
+        EXPECT_EQ(preview.width, row.preview.width);
+        EXPECT_EQ(preview.height, row.preview.height);
+        EXPECT_EQ(Lib::jsonJiang["award"]["awardtype"].asInt(), row.type);
         panel->removeFromParentAndCleanup(true);
     }
 }

@@ -41,6 +41,8 @@ void Stage::teardown() {
 Director* Stage::director() const { return Director::getInstance(); }
 
 engine::Scene* Stage::runScene(engine::Scene* scene) {
+    // A stage torn down and played again is torn down again at its end.
+    tornDown_ = false;
     Director::getInstance()->runWithScene(scene);
     stepFrames(1);
     return runningScene();
