@@ -325,26 +325,49 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     EXPECT_EQ(sent[1], "/ifriend/" + newId);
     EXPECT_EQ(sent[2], "/ishop");
     EXPECT_EQ(sent[3], "/getBigAward/" + newId);
-    const std::size_t speedUp = indexOf(sent, "/dock_accelerate/" + newId + "/1201/");
-    EXPECT_LT(speedUp, sent.size()) << "the guide's speed-up of the new parking space";
-    EXPECT_EQ(indexOf(sent, "/dock_accelerate/", speedUp + 1), sent.size()) << "sent once";
-
+    // The guide's blocking requests, in its order: speed up the new parking
+    // space, open the route, speed up the trip, visit the friend, go home.
+    std::size_t at = 4;
+    for (const std::string& step :
+         {"/dock_accelerate/" + newId + "/1201/", "/createroute/" + newId + "/",
+          "/route_accelerate/" + newId + "/", std::string("/login/0/10031/"),
+          "/login/0/" + newId + "/"}) {
+        const std::size_t found = indexOf(sent, step, at);
+        EXPECT_LT(found, sent.size()) << step << " after " << (at ? sent[at - 1] : "");
+        at = found + 1;
+    }
+    EXPECT_EQ(indexOf(sent, "/dock_accelerate/", indexOf(sent, "/dock_accelerate/") + 1),
+              sent.size())
+        << "sent once";
+    EXPECT_LT(indexOf(sent, "/upuser/" + newId + "/"), sent.size()) << "one player upload";
+    EXPECT_LT(indexOf(sent, "/buyBuild/" + newId + "/"), sent.size()) << "the bought bakery";
     EXPECT_EQ(resentBatches(sent), std::vector<std::string>());
 
-    // The guide ran past the server's speed-up of the new parking space, and
-    // the server's record keeps the space built.
-    // Sampled from the store: every step stored once, in order, from step 1.
-    ASSERT_FALSE(first.storedSteps.empty());
-    std::vector<int> rising(first.storedSteps.size());
+    // Sampled from the store: every step stored once, in order, from step 1
+    // to the guide's end; 18 and 21 are shown by the first frame of the
+    // friend's and the own map, which raises the step without storing it.
+    std::vector<int> rising(17);
     std::iota(rising.begin(), rising.end(), 1);
+    for (int step : {19, 20, 22}) rising.push_back(step);
     EXPECT_EQ(first.storedSteps, rising);
     const Stored afterFirst = storedAccount(setup.writable);
     EXPECT_EQ(afterFirst.uid, newId);
-    EXPECT_GE(afterFirst.step, 4);
+    EXPECT_EQ(afterFirst.step, 22);
+
+    // The server's record keeps what the session did: the parking space with
+    // its route to the friend, the bakery on the guide's plot.
     const Json::Value city = recordOf(setup.record, newId);
     ASSERT_TRUE(city.isObject()) << readFile(setup.record);
-    EXPECT_EQ(city["dock"][0]["state"].asInt(), 1);
-    EXPECT_EQ(city["user"]["exp"].asInt(), 0);
+    const int routeId = city["dock"][0]["routeId"].asInt();
+    EXPECT_GT(routeId, 0);
+    ASSERT_EQ(city["route"].size(), 1u);
+    EXPECT_EQ(city["route"][0]["id"].asInt(), routeId);
+    EXPECT_EQ(recordOf(setup.record, "10031")["dock"][0]["routeId"].asInt(), routeId);
+    bool bakery = false;
+    for (const Json::Value& plot : city["mapinfo_user"])
+        bakery = bakery || (plot["x"].asInt() == 342 && plot["objId"].asInt() == 1 &&
+                            plot["types"].asInt() == 4);
+    EXPECT_TRUE(bakery) << city["mapinfo_user"];
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(first, name)) << name;
 
@@ -369,6 +392,7 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
         << second.output;
     // The first account's city stays on the server as the first run left it.
     EXPECT_EQ(recordOf(setup.record, newId)["dock"], city["dock"]);
+    EXPECT_EQ(recordOf(setup.record, newId)["mapinfo_user"], city["mapinfo_user"]);
 }
 
 TEST(MainJob, AFailedSpeedUpAtTheGuideRetriesAndTheGuideGoesOn) {
