@@ -4,11 +4,20 @@
 
 namespace bench {
 
+// With repetitions the median stands for the case: one repetition can catch
+// the machine busy. A single run has no aggregates and stands for itself.
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-        if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-            realTimes_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+        if (run.error_occurred) continue;
+        const std::string name = run.run_name.str();
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            realTimes_[name] = run.GetAdjustedRealTime();
+            medians_.insert(name);
+        } else if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+            realTimes_[name] = run.GetAdjustedRealTime();
+        }
+    }
 }
 
 bool RatioReporter::printRatios() const {
@@ -19,7 +28,8 @@ bool RatioReporter::printRatios() const {
     }
     for (const auto& [name, time] : realTimes_)
         if (name != baseline_)
-            std::printf("%s: %.2f x %s\n", name.c_str(), time / base->second, baseline_.c_str());
+            std::printf("%s: %.2f x %s%s\n", name.c_str(), time / base->second, baseline_.c_str(),
+                        medians_.count(name) ? " (medians)" : "");
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace bench {
@@ -14,12 +15,14 @@ public:
     explicit RatioReporter(std::string baselineName) : baseline_(std::move(baselineName)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Writes "name: N.NN x baseline" for every case; false without a baseline.
+    // Writes "name: N.NN x baseline" for every case, from the medians when the
+    // run has repetitions; false without a baseline.
     bool printRatios() const;
 
 private:
     std::string baseline_;
     std::map<std::string, double> realTimes_;
+    std::set<std::string> medians_; // cases whose time is their median
 };
 
 // Runs the program's benchmarks and prints their ratios to the named one.

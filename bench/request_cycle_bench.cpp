@@ -1,7 +1,9 @@
 // One request cycle through the map's queue (loading layer, worker thread,
 // answer handled, frames stepped back to back) against its floor: a bare GET
 // with the same header lines on a fresh thread with a fresh easy handle, to
-// the same loopback server in the same run.
+// the same loopback server in the same run. The map's own periodic work (mail
+// and recommendation polls, batch flushes) is held still, as the tests hold
+// it, so every measured cycle carries exactly one request.
 #include "bench/RatioReporter.h"
 #include "core/Lib.h"
 #include "engine/nodes/Scene.h"
@@ -10,6 +12,7 @@
 #include "map/MyMap.h"
 #include "net/Loading.h"
 #include "tests/server/ScriptedServer.h"
+#include "tests/support/QuietMap.h"
 
 #include <curl/curl.h>
 
@@ -70,16 +73,22 @@ void request_cycle(benchmark::State& state) {
     auto* director = engine::Director::getInstance();
     director->setOpenGLView(new engine::GLView());
     engine::Scene* scene = engine::Scene::create();
-    scene->addChild(MyMap::create());
+    MyMap* map = MyMap::create();
+    scene->addChild(map);
     director->runWithScene(scene);
     director->mainLoop(1.0f / 60);
+    server().clearRequests();
     for (auto _ : state) {
+        testsupport::holdMapCounters(map);
         MyMap::addUrl(kPath, 230, 0);
         while (!Lib::v_url.empty() || Loading::isConn) {
             director->mainLoop(1.0f / 60);
             std::this_thread::yield();
         }
     }
+    // One when nothing else rides along in the cycles.
+    state.counters["requests_per_cycle"] =
+        static_cast<double>(server().requests().size()) / static_cast<double>(state.iterations());
     director->reset();
 }
 

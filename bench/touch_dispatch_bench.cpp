@@ -1,6 +1,7 @@
 // One tap through a screen's worth of targeted registrations (a dialog over
 // panels over the map), against calling the same delegates directly.
 #include "bench/RatioReporter.h"
+#include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Layer.h"
 #include "engine/platform/Director.h"
@@ -41,9 +42,19 @@ void release(std::vector<CountingLayer*>& layers) {
 void baseline_direct_calls(benchmark::State& state) {
     std::vector<CountingLayer*> layers = makeLayers();
     auto* touch = new engine::Touch(1);
+    // Held as the dispatcher holds them, and hidden from the optimiser, so
+    // each one is a real virtual call as in the dispatch, not an inlined
+    // increment.
+    std::vector<engine::TouchDelegate*> delegates(layers.begin(), layers.end());
     for (auto _ : state) {
-        for (CountingLayer* layer : layers) layer->touchBegan(touch, nullptr);
-        for (CountingLayer* layer : layers) layer->touchEnded(touch, nullptr);
+        for (engine::TouchDelegate* delegate : delegates) {
+            benchmark::DoNotOptimize(delegate);
+            delegate->touchBegan(touch, nullptr);
+        }
+        for (engine::TouchDelegate* delegate : delegates) {
+            benchmark::DoNotOptimize(delegate);
+            delegate->touchEnded(touch, nullptr);
+        }
     }
     benchmark::DoNotOptimize(layers.front()->began);
     touch->release();

@@ -11,6 +11,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
 #include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
 #include "map/MySprite.h"
 #include "net/Loading.h"
 
@@ -22,6 +23,9 @@ namespace {
 const int kOverlayTag = 2009;
 const int kLoginKind = 142;
 const int kCreateDockKind = 159;
+// The map's sheet and the picture its frames are cut from.
+const char* const kSheet = "ui3.plist";
+const char* const kSheetPicture = "ui3.png";
 
 } // namespace
 
@@ -40,13 +44,17 @@ MyMap::~MyMap() {
     if (barMenuOwner) barMenuOwner->release();
 }
 
+void MyMap::prefetchPictures() {
+    engine::TextureCache::getInstance()->prefetch(
+        {kSheetPicture, "map" + Lib::getStr(Lib::scenceId) + ".png"});
+}
+
 void MyMap::onEnter() {
     Lib::touchUrl = false;
     myCCLayer::onEnter();
     setTouchEnabled(true); // whole touch sets, priority 0
     Lib::cache = engine::SpriteFrameCache::getInstance();
-    if (!Lib::cache->addSpriteFramesWithFile("ui3.plist"))
-        engine::log("ui3.plist cannot be loaded");
+    if (!Lib::cache->addSpriteFramesWithFile(kSheet)) engine::log("%s cannot be loaded", kSheet);
     scheduleUpdate();
     setKeypadEnabled(true);
 }

@@ -33,6 +33,9 @@ public:
 
     // The live map layer, or null while none exists.
     static MyMap* instance;
+    // Starts decoding the pictures a build of the area Lib::scenceId opens
+    // with (the map and its sheet), so that the build finds them ready.
+    static void prefetchPictures();
     // The server-link layer the request pump is starting.
     static Loading* load;
     // A blocking request is queued or running and its overlay is up; the map

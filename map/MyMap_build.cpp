@@ -6,6 +6,7 @@
 #include "core/Lib.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
+#include "map/DockLookup.h"
 #include "map/MySprite.h"
 
 #include <array>
@@ -128,6 +129,7 @@ void MyMap::initMap() {
     std::vector<MapRecord> records = readRecords();
     sortByY(records);
     const float mapHeight = spr_map->getContentSize().height;
+    const DockLookup lookup; // the spaces' lists, indexed once for the build
     for (MapRecord& r : records) {
         if (r[SCENCE_ID] != Lib::scenceId) continue;
         r[Y] = saturatedInt(mapHeight - pixels(r[Y]));

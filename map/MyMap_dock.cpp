@@ -7,6 +7,7 @@
 #include "core/Setting.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "map/DockLookup.h"
 #include "map/MySprite.h"
 
 #include <algorithm>
@@ -27,6 +28,44 @@ const Json::Value* findEntry(const Json::Value& array, const char* key, int valu
     return nullptr;
 }
 
+// Within a build through its index, else by a scan of the list.
+const Json::Value* dockEntry(int dockId) {
+    const DockLookup* lookup = DockLookup::current();
+    return lookup ? lookup->dock(dockId) : findEntry(Lib::jsonDock, "dockId", dockId);
+}
+
+const Json::Value* routeEntry(int routeId) {
+    const DockLookup* lookup = DockLookup::current();
+    return lookup ? lookup->route(routeId) : findEntry(Lib::jsonRoute, "id", routeId);
+}
+
+const Json::Value* shipTypeEntry(int shipId) {
+    const DockLookup* lookup = DockLookup::current();
+    return lookup ? lookup->shipType(shipId)
+                  : findEntry(Lib::jsonMember(Lib::jsonShop, "shipshops"), "objId", shipId);
+}
+
+int courierIndex(int sid) {
+    if (const DockLookup* lookup = DockLookup::current()) return lookup->courierIndex(sid);
+    for (int i = 0; i < Lib::jsonSize(Lib::jsonIship); ++i) {
+        const Json::Value& courier = Lib::jsonElement(Lib::jsonIship, i);
+        if (courier.isObject() && Lib::jsonInt(courier, "id") == sid) return i;
+    }
+    return -1;
+}
+
+// The friend as Lib::findJsonValue finds it, without copying it; a user
+// missing from the friends reads as the null value.
+const Json::Value& friendOf(int user) {
+    if (const DockLookup* lookup = DockLookup::current()) return lookup->friendOf(user);
+    const Json::Value& friends = Lib::jsonFriend;
+    const Json::Value wanted(user);
+    if (friends.isArray())
+        for (Json::ArrayIndex i = 0; i < friends.size(); ++i)
+            if (Lib::jsonMember(friends[i], "uid") == wanted) return friends[i];
+    return Json::Value::nullSingleton();
+}
+
 // The route's start user; some records carry it as "uid".
 const Json::Value& routeStart(const Json::Value& route) {
     const Json::Value& from = Lib::jsonMember(route, "u_from");
@@ -42,8 +81,7 @@ int randomPaint() {
 
 // Load, income and food of the courier type, on the space and its figure.
 void takeShipType(MySprite* space, MySprite* figure, int shipId) {
-    const Json::Value* row =
-        findEntry(Lib::jsonMember(Lib::jsonShop, "shipshops"), "objId", shipId);
+    const Json::Value* row = shipTypeEntry(shipId);
     if (!row) return;
     space->speed = Lib::jsonInt(*row, "speed");
     for (MySprite* o : {space, figure}) {
@@ -57,9 +95,8 @@ void takeShipType(MySprite* space, MySprite* figure, int shipId) {
 // Heads, names and levels of the route's two users, and the other user's
 // "geo"; a user missing from the friends reads as empty and 0.
 void takeOwners(MySprite* space) {
-    const auto friendOf = [](int user) { return Lib::findJsonValue(Lib::jsonFriend, "uid", user); };
     if (Lib::getStr(space->uid) == Lib::uid) {
-        const Json::Value other = friendOf(space->u_to);
+        const Json::Value& other = friendOf(space->u_to);
         space->u_fromHead = Lib::HeadImg;
         space->u_fromName = Lib::uName;
         space->u_fromLv = Lib::Lv;
@@ -67,7 +104,7 @@ void takeOwners(MySprite* space) {
         space->u_toName = Lib::jsonText(other, "username");
         space->u_toLv = 0;
     } else {
-        const Json::Value other = friendOf(space->uid);
+        const Json::Value& other = friendOf(space->uid);
         space->u_toHead = Lib::HeadImg;
         space->u_toName = Lib::uName;
         space->u_toLv = Lib::Lv;
@@ -90,7 +127,7 @@ void standOn(MySprite* space, MySprite* figure) {
 
 // Reads the route record of the space; false when the route is unknown.
 bool takeRoute(MySprite* space, int entryState) {
-    const Json::Value* found = findEntry(Lib::jsonRoute, "id", space->routeId);
+    const Json::Value* found = routeEntry(space->routeId);
     if (!found) return false;
     const Json::Value& route = *found;
 
@@ -122,12 +159,11 @@ bool takeRoute(MySprite* space, int entryState) {
     space->drawId = Lib::jsonInt(route, "drawId");
     space->lv = Lib::jsonInt(route, "lv");
 
-    for (int i = 0; i < Lib::jsonSize(Lib::jsonIship); ++i) {
-        const Json::Value& courier = Lib::jsonElement(Lib::jsonIship, i);
-        if (!courier.isObject() || Lib::jsonInt(courier, "id") != space->sid) continue;
-        space->shipIndex = i;
-        space->shipExpSent = space->shipExp = Lib::jsonInt(courier, "exp_ship");
-        break;
+    const int courier = courierIndex(space->sid);
+    if (courier >= 0) {
+        space->shipIndex = courier;
+        space->shipExpSent = space->shipExp =
+            Lib::jsonInt(Lib::jsonElement(Lib::jsonIship, courier), "exp_ship");
     }
     takeOwners(space);
     return true;
@@ -136,7 +172,7 @@ bool takeRoute(MySprite* space, int entryState) {
 } // namespace
 
 MySprite* MyMap::addDock(int x, int y, int types, int, int dockId) {
-    const Json::Value* entry = findEntry(Lib::jsonDock, "dockId", dockId);
+    const Json::Value* entry = dockEntry(dockId);
     if (!entry) {
         // Neither a picture nor a state to build it from.
         engine::log("parking space %d skipped: not in the dock list", dockId);
@@ -262,8 +298,7 @@ void MyMap::Jugedistance(MySprite* dock) {
     if (Lib::jsonText(Lib::jsonUser, "headimg") != "0") {
         const int partner = dock->u_to == Lib::leadingInt(Lib::uid) ? dock->uid : dock->u_to;
         const int64_t geo = Lib::jsonInt(Lib::jsonUser, "geo");
-        const int64_t partnerGeo =
-            Lib::jsonInt(Lib::findJsonValue(Lib::jsonFriend, "uid", partner), "geo");
+        const int64_t partnerGeo = Lib::jsonInt(friendOf(partner), "geo");
         const int64_t d = std::llabs(geo - partnerGeo) + 1;
         distance = static_cast<int>(std::min<int64_t>(d, INT32_MAX));
     }

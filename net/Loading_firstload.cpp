@@ -248,6 +248,8 @@ bool Loading::loginAnswer(const std::string& answer) {
 
     takeCity(city);
     initUser();
+    // Decoded while the chain's last steps wait for the network.
+    MyMap::prefetchPictures();
 
     if (kind == kKindGuest || kind == kKindRegister) takeOwnAccount();
     if (Lib::jsonFriend.isArray()) {

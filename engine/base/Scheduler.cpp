@@ -11,12 +11,14 @@ namespace engine {
 Scheduler::~Scheduler() {
     unscheduleAll();
     collect();
+    compact();
 }
 
 Scheduler::Entry* Scheduler::find(const Ref* target, SEL_SCHEDULE selector) {
-    for (auto* list : {&entries_, &pending_})
-        for (Entry* e : *list)
-            if (!e->removed && e->target == target && e->selector == selector) return e;
+    auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return nullptr;
+    for (Entry* e : found->second)
+        if (e->selector == selector) return e;
     return nullptr;
 }
 
@@ -33,6 +35,8 @@ void Scheduler::add(Ref* target, SEL_SCHEDULE selector, Node* node, float interv
     auto* e =
         new Entry{target, selector, node, interval, 0, paused || isTargetPaused(target), false};
     pending_.push_back(e);
+    byTarget_[target].push_back(e);
+    ++live_;
 }
 
 void Scheduler::schedule(Ref* target, SEL_SCHEDULE selector, float interval, bool paused) {
@@ -47,6 +51,12 @@ void Scheduler::scheduleUpdate(Node* target, bool paused) {
 void Scheduler::markRemoved(Entry& e) {
     if (e.removed) return;
     e.removed = true;
+    auto found = byTarget_.find(e.target);
+    std::vector<Entry*>& mine = found->second;
+    mine.erase(std::find(mine.begin(), mine.end(), &e));
+    if (mine.empty()) byTarget_.erase(found);
+    --live_;
+    dying_.push_back(&e);
     if (!updating_) collect();
 }
 
@@ -64,58 +74,73 @@ bool Scheduler::isScheduled(const Ref* target, SEL_SCHEDULE selector) const {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    for (auto* list : {&entries_, &pending_})
-        for (Entry* e : *list)
-            if (e->target == target) e->removed = true;
+    auto found = byTarget_.find(target);
+    if (found == byTarget_.end()) return;
+    std::vector<Entry*> mine;
+    mine.swap(found->second);
+    byTarget_.erase(found);
+    for (Entry* e : mine) {
+        e->removed = true;
+        dying_.push_back(e);
+    }
+    live_ -= mine.size();
     if (!updating_) collect();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&entries_, &pending_})
-        for (Entry* e : *list) e->removed = true;
+        for (Entry* e : *list)
+            if (!e->removed) {
+                e->removed = true;
+                dying_.push_back(e);
+            }
+    byTarget_.clear();
+    live_ = 0;
     if (!updating_) collect();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    for (auto* list : {&entries_, &pending_})
-        for (Entry* e : *list)
-            if (e->target == target) e->paused = true;
+    auto found = byTarget_.find(target);
+    if (found != byTarget_.end())
+        for (Entry* e : found->second) e->paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    for (auto* list : {&entries_, &pending_})
-        for (Entry* e : *list)
-            if (e->target == target) e->paused = false;
+    auto found = byTarget_.find(target);
+    if (found != byTarget_.end())
+        for (Entry* e : found->second) e->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
-    for (auto* list : {&entries_, &pending_})
-        for (const Entry* e : *list)
-            if (!e->removed && e->target == target) return e->paused;
-    return false;
+    auto found = byTarget_.find(target);
+    return found != byTarget_.end() && found->second.front()->paused;
 }
 
-std::size_t Scheduler::entryCount() const {
-    std::size_t n = 0;
-    for (auto* list : {&entries_, &pending_})
-        for (const Entry* e : *list) n += e->removed ? 0 : 1;
-    return n;
-}
+std::size_t Scheduler::entryCount() const { return live_; }
 
 void Scheduler::collect() {
     // Releasing a target can destroy it, and its destructor may unschedule
-    // again: detach the dead entries first, release afterwards.
-    std::vector<Entry*> dead;
+    // again (collecting in turn): take the targets out first, release afterwards.
+    std::vector<Ref*> targets;
+    targets.reserve(dying_.size());
+    for (Entry* e : dying_) targets.push_back(e->target);
+    stale_ += dying_.size();
+    dying_.clear();
+    // Dead entries leave the lists once they outnumber the live ones, so a
+    // run of unschedules costs each of them its own entry, not the whole list.
+    if (stale_ > live_) compact();
+    for (Ref* target : targets) target->release();
+}
+
+// Every removed entry's target has been released (or taken out for release).
+void Scheduler::compact() {
     for (auto* list : {&entries_, &pending_}) {
         auto split = std::stable_partition(list->begin(), list->end(),
                                            [](const Entry* e) { return !e->removed; });
-        dead.insert(dead.end(), split, list->end());
+        for (auto it = split; it != list->end(); ++it) delete *it;
         list->erase(split, list->end());
     }
-    for (Entry* e : dead) {
-        e->target->release();
-        delete e;
-    }
+    stale_ = 0;
 }
 
 // Entries scheduled from inside a call land in pending_, so both index walks

@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -61,9 +62,16 @@ private:
     void runSelectors(float dt);
     void markRemoved(Entry& e);
     void collect();
+    void compact();
 
     std::vector<Entry*> entries_; // running entries, in order of scheduling
     std::vector<Entry*> pending_; // scheduled during a frame: join at the next
+    // The live entries of each target, in order of scheduling: a lookup by
+    // target costs that target's entries, not everyone's.
+    std::unordered_map<const Ref*, std::vector<Entry*>> byTarget_;
+    std::size_t live_ = 0;
+    std::vector<Entry*> dying_; // removed, their targets not yet released
+    std::size_t stale_ = 0;     // removed and released, still in the lists
     bool updating_ = false;
 };
 

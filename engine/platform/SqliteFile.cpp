@@ -3,6 +3,7 @@
 #include "engine/platform/SqliteFile.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/WriteAheadLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,7 @@ SqliteFile::SqliteFile(std::string path, const Layout& layout)
         if (openedReadOnly_)
             log("%s: %s is read-only; values set last only until exit", layout_.name,
                 path_.c_str());
+        repairDamagedLog();
     } else if (db_) {
         log("%s: %s cannot be used now (%s); running on what it can read", layout_.name,
             path_.c_str(), problem.c_str());
@@ -65,6 +67,8 @@ SqliteFile::Verdict SqliteFile::tryOpen(std::string& problem) {
         problem = "it cannot be made readable by its owner only";
         return Verdict::Unavailable;
     }
+    // Judged before SQLite opens the file: its recovery reads past damage.
+    logDamage_ = WriteAheadLog::findDamage(path_ + "-wal");
     const int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -79,7 +83,26 @@ SqliteFile::Verdict SqliteFile::tryOpen(std::string& problem) {
     openedReadOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     const Verdict verdict = check(problem);
     if (verdict == Verdict::Damaged) close();
+    if (verdict == Verdict::Usable) useWriteAheadLog();
     return verdict;
+}
+
+// A commit appends to the log and waits for no disk: what is committed stays
+// across the process being killed, as the store promises (a power cut may
+// take the last commits, never the file). A file busy now keeps its journal.
+void SqliteFile::useWriteAheadLog() {
+    if (openedReadOnly_) return;
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
+
+// A damaged log counts as damage of the file: it goes aside with the file,
+// and what SQLite can still read of both moves to a new one.
+void SqliteFile::repairDamagedLog() {
+    if (logDamage_.empty() || !checked_) return;
+    const std::string why = logDamage_;
+    logDamage_.clear();
+    rebuildAfter(why);
 }
 
 SqliteFile::Verdict SqliteFile::check(std::string& problem) {
@@ -138,7 +161,11 @@ bool SqliteFile::ensureChecked() {
     if (!db_) return false;
     std::string problem;
     const Verdict verdict = check(problem);
-    if (verdict == Verdict::Usable) checked_ = true;
+    if (verdict == Verdict::Usable) {
+        checked_ = true;
+        useWriteAheadLog();
+        repairDamagedLog();
+    }
     if (verdict == Verdict::Damaged) replaceDamaged(problem);
     return checked_;
 }
@@ -167,7 +194,10 @@ void SqliteFile::replaceDamaged(const std::string& problem) {
 
 bool SqliteFile::rebuild() {
     if (inMemory_ || !db_) return false;
-    const std::string problem = sqlite3_errstr(lastCode_);
+    return rebuildAfter(std::string("fails to commit (") + sqlite3_errstr(lastCode_) + ")");
+}
+
+bool SqliteFile::rebuildAfter(const std::string& trouble) {
     if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 
     // Every row still readable, in the file's order; a damaged page ends the reading.
@@ -184,22 +214,23 @@ bool SqliteFile::rebuild() {
     }
     sqlite3_finalize(all);
 
+    // The log goes aside as it is, not folded into the file on closing.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
     const std::string aside = moveAside();
     std::string again;
     if (aside.empty()) {
-        log("%s: %s fails to commit (%s) and cannot be moved aside; values last only until exit",
-            layout_.name, path_.c_str(), problem.c_str());
+        log("%s: %s %s and cannot be moved aside; values last only until exit", layout_.name,
+            path_.c_str(), trouble.c_str());
         openInMemory();
     } else if (tryOpen(again) == Verdict::Usable) {
         checked_ = true;
-        log("%s: %s fails to commit (%s); moved aside to %s, its %zu readable entries kept in a "
-            "new file",
-            layout_.name, path_.c_str(), problem.c_str(), aside.c_str(), rows.size());
+        log("%s: %s %s; moved aside to %s, its %zu readable entries kept in a new file",
+            layout_.name, path_.c_str(), trouble.c_str(), aside.c_str(), rows.size());
     } else {
-        log("%s: %s fails to commit (%s); moved aside to %s, and a new file cannot be made (%s); "
-            "values last only until exit",
-            layout_.name, path_.c_str(), problem.c_str(), aside.c_str(), again.c_str());
+        log("%s: %s %s; moved aside to %s, and a new file cannot be made (%s); values last only "
+            "until exit",
+            layout_.name, path_.c_str(), trouble.c_str(), aside.c_str(), again.c_str());
         close();
         openInMemory();
     }

@@ -1,7 +1,8 @@
 // One SQLite database file of the engine's stores: opened with its schema
 // checked, moved aside only when SQLite finds it damaged or it is someone
-// else's, rebuilt from what can be read when a commit finds damage, and
-// queried through prepared statements only.
+// else's, rebuilt from what can be read when a commit finds damage or its
+// write-ahead log is damaged, written through that log, and queried through
+// prepared statements only.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +107,7 @@ private:
     bool quiet_ = false;
     int lastCode_ = 0;
     std::vector<Statement*> statements_;
+    std::string logDamage_; // why the log was found damaged at the last open
 
     // Opens and checks the file at path_; problem says why when not Usable.
     // db_ stays open unless the file was damaged or could not be opened.
@@ -115,6 +117,10 @@ private:
     bool ensureChecked();
     // After a damaged verdict: the file aside, a fresh one (or memory).
     void replaceDamaged(const std::string& problem);
+    void useWriteAheadLog();
+    void repairDamagedLog();
+    // rebuild(), logging the trouble (a clause after the file's name).
+    bool rebuildAfter(const std::string& trouble);
     void close();
     bool prepareFileMode();
     std::string moveAside();

@@ -30,8 +30,24 @@ float factor(unsigned gl, const float s[4], const float d[4], int c) {
     }
 }
 
+// lround of the clamped value times 255, in integers: x - trunc(x) is exact
+// for x in [0, 255], so the half-way test rounds as lround does.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f));
+    const float x = std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
+// b / 255.0f for every byte.
+struct UnitTable {
+    float value[256];
+    UnitTable() {
+        for (int b = 0; b < 256; ++b) value[b] = static_cast<float>(b) / 255.0f;
+    }
+};
+const UnitTable& unit() {
+    static const UnitTable table;
+    return table;
 }
 
 } // namespace
@@ -69,7 +85,20 @@ void Canvas::blend(int x, int yFromBottom, const float src[4], const BlendFunc& 
     int y = height_ - 1 - yFromBottom;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
-    const float dst[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    const float* u = unit().value;
+    const float dst[4] = {u[p[0]], u[p[1]], u[p[2]], u[p[3]]};
+    // The pairs sprites draw with, premultiplied and not: the general sum
+    // below with its factors written in, the same arithmetic.
+    if (func.dst == blend::ONE_MINUS_SRC_ALPHA &&
+        (func.src == blend::ONE || func.src == blend::SRC_ALPHA)) {
+        const float keep = 1 - src[3];
+        if (func.src == blend::ONE) {
+            for (int c = 0; c < 4; ++c) p[c] = toByte(src[c] * 1.0f + dst[c] * keep);
+        } else {
+            for (int c = 0; c < 4; ++c) p[c] = toByte(src[c] * src[3] + dst[c] * keep);
+        }
+        return;
+    }
     for (int c = 0; c < 4; ++c)
         p[c] =
             toByte(src[c] * factor(func.src, src, dst, c) + dst[c] * factor(func.dst, src, dst, c));

@@ -31,18 +31,30 @@ struct Source {
 // Render textures shown more than once in a picture are rasterised once.
 using TargetCache = std::map<const DrawList*, Canvas>;
 
+// b / 255.0f for every byte.
+struct UnitTable {
+    float value[256];
+    UnitTable() {
+        for (int b = 0; b < 256; ++b) value[b] = static_cast<float>(b) / 255.0f;
+    }
+};
+
 void fetch(const Texels& t, int x, int y, float out[4]) {
+    static const UnitTable unit;
     x = std::clamp(x, 0, t.width - 1);
     y = std::clamp(y, 0, t.height - 1);
     const uint8_t* p =
         t.data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + x) * t.channels;
-    out[0] = p[0] / 255.0f;
-    out[1] = p[1] / 255.0f;
-    out[2] = p[2] / 255.0f;
-    out[3] = t.channels == 4 ? p[3] / 255.0f : 1.0f;
+    out[0] = unit.value[p[0]];
+    out[1] = unit.value[p[1]];
+    out[2] = unit.value[p[2]];
+    out[3] = t.channels == 4 ? unit.value[p[3]] : 1.0f;
 }
 
-// GL's sampling with clamp-to-edge: nearest texel, or bilinear between texel centres.
+// GL's sampling with clamp-to-edge: nearest texel, or bilinear between texel
+// centres. A weight of 0 adds exactly nothing (texels are finite and not
+// negative), so a sample on a centre's row or column skips the texels it
+// would multiply by 0: the same values from fewer taps.
 void sample(const Texels& t, float u, float v, bool nearest, float out[4]) {
     if (nearest) {
         fetch(t, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), out);
@@ -53,8 +65,21 @@ void sample(const Texels& t, float u, float v, bool nearest, float out[4]) {
     float ax = fu - x0, ay = fv - y0;
     float c00[4], c10[4], c01[4], c11[4];
     fetch(t, x0, y0, c00);
-    fetch(t, x0 + 1, y0, c10);
+    if (ax == 0 && ay == 0) {
+        for (int c = 0; c < 4; ++c) out[c] = c00[c];
+        return;
+    }
+    if (ay == 0) {
+        fetch(t, x0 + 1, y0, c10);
+        for (int c = 0; c < 4; ++c) out[c] = (c00[c] * (1 - ax) + c10[c] * ax) * 1.0f;
+        return;
+    }
     fetch(t, x0, y0 + 1, c01);
+    if (ax == 0) {
+        for (int c = 0; c < 4; ++c) out[c] = c00[c] * (1 - ay) + c01[c] * ay;
+        return;
+    }
+    fetch(t, x0 + 1, y0, c10);
     fetch(t, x0 + 1, y0 + 1, c11);
     for (int c = 0; c < 4; ++c)
         out[c] =

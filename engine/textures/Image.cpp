@@ -1,12 +1,14 @@
-// PNG decoding with libpng's row reader: the pixel buffer grows with the rows
-// actually decoded, so a header that claims more than its file holds costs no
-// more memory than the rows that file really has.
+// PNG decoding with libpng's row reader. The pixel buffer is reserved once,
+// for no more rows than the file's bytes can inflate to, and grows with the
+// rows actually decoded: a header that claims more than its file holds costs
+// no more memory than that file could really have.
 #include "engine/textures/Image.h"
 
 #include "engine/platform/FileUtils.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <utility>
@@ -28,19 +30,37 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
     source->offset += count;
 }
 
+// Deflate never inflates a byte to more than this many.
+constexpr std::size_t kMaxInflation = 1032;
+
+// (c * a + 127) / 255 for every colour and alpha byte.
+struct PremultiplyTable {
+    unsigned char product[256][256];
+    PremultiplyTable() {
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c)
+                product[a][c] = static_cast<unsigned char>((c * a + 127) / 255);
+    }
+};
+
+void premultiply(std::vector<unsigned char>& pixels) {
+    static const PremultiplyTable table;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned a = pixels[i + 3];
+        if (a == 255) continue;
+        const unsigned char* row = table.product[a];
+        pixels[i] = row[pixels[i]];
+        pixels[i + 1] = row[pixels[i + 1]];
+        pixels[i + 2] = row[pixels[i + 2]];
+    }
+}
+
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    bool alpha = false;
-    std::vector<unsigned char> pixels;
-};
-
 // libpng leaves through longjmp on any error: nothing in this frame needs a
 // destructor, and everything it fills lives in the caller's objects.
-bool decodeRows(png_structp png, png_infop info, Decoded& out) {
+bool decodeRows(png_structp png, png_infop info, std::size_t fileBytes, Image::Pixels& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -60,11 +80,13 @@ bool decodeRows(png_structp png, png_infop info, Decoded& out) {
     png_read_update_info(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != static_cast<std::size_t>(width) * (out.alpha ? 4 : 3)) return false;
+    const std::size_t claimed = rowBytes * height;
+    out.data.reserve(std::min(claimed, fileBytes * kMaxInflation + rowBytes));
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {
             // The first pass visits every row once: each is made as it is reached.
-            if (pass == 0) out.pixels.resize((static_cast<std::size_t>(y) + 1) * rowBytes);
-            png_read_row(png, out.pixels.data() + y * rowBytes, nullptr);
+            if (pass == 0) out.data.resize((static_cast<std::size_t>(y) + 1) * rowBytes);
+            png_read_row(png, out.data.data() + y * rowBytes, nullptr);
         }
     }
     out.width = static_cast<int>(width);
@@ -88,7 +110,8 @@ bool Image::initWithImageFile(const std::string& path) {
     return initWithImageData(bytes->data(), bytes->size());
 }
 
-bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
+bool Image::decode(const unsigned char* data, std::size_t length, Pixels& out) {
+    out = Pixels();
     if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
 
     png_structp png =
@@ -101,26 +124,38 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     }
     Source source{data, length, 0};
     png_set_read_fn(png, &source, readFromMemory);
-    Decoded decoded;
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked, and it covers the compressed bytes
+    // the checksum of the inflated ones would guard; the rows are the same.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     // The end of the file (after the last row) is not read: a picture whose
     // rows are all there is whole.
-    const bool ok = decodeRows(png, info, decoded);
+    const bool ok = decodeRows(png, info, length, out);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) return false;
-
-    std::vector<unsigned char>& pixels = decoded.pixels;
-    if (decoded.alpha) {
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-            unsigned a = pixels[i + 3];
-            for (std::size_t k = 0; k < 3; ++k)
-                pixels[i + k] = static_cast<unsigned char>((pixels[i + k] * a + 127) / 255);
-        }
+    if (!ok) {
+        out = Pixels();
+        return false;
     }
-    width_ = decoded.width;
-    height_ = decoded.height;
-    format_ = decoded.alpha ? Format::RGBA8 : Format::RGB8;
-    premultipliedAlpha_ = decoded.alpha;
-    data_ = std::move(pixels);
+    if (out.alpha) premultiply(out.data);
+    return true;
+}
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
+    Pixels pixels;
+    return decode(data, length, pixels) && initWithPixels(std::move(pixels));
+}
+
+bool Image::initWithPixels(Pixels pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0 ||
+        pixels.data.size() != static_cast<std::size_t>(pixels.width) *
+                                  static_cast<std::size_t>(pixels.height) * (pixels.alpha ? 4 : 3))
+        return false;
+    width_ = pixels.width;
+    height_ = pixels.height;
+    format_ = pixels.alpha ? Format::RGBA8 : Format::RGB8;
+    premultipliedAlpha_ = pixels.alpha;
+    data_ = std::move(pixels.data);
     return true;
 }
 

@@ -18,11 +18,24 @@ public:
     static constexpr unsigned kMaxSide = 16384;
     static constexpr unsigned long long kMaxPixels = 4096ull * 4096ull;
 
+    // Decoded rows as they come from a file, made without any engine object
+    // so that any thread may decode.
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        bool alpha = false; // RGBA premultiplied, else RGB
+        std::vector<unsigned char> data;
+    };
+    // False, never a crash, for bytes that are not a whole PNG picture.
+    static bool decode(const unsigned char* data, std::size_t length, Pixels& out);
+
     static Image* create();
     // The path goes through FileUtils::fullPathForFilename. False, never a
     // crash, for a missing, truncated or non-PNG file.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const unsigned char* data, std::size_t length);
+    // Takes over pixels decode() made.
+    bool initWithPixels(Pixels pixels);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -26,6 +26,7 @@
 #include "panels/subLayer.h"
 #include "tests/server/SampleCity.h"
 #include "tests/server/ScriptedServer.h"
+#include "tests/support/FreshGame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NodeSearch.h"
 #include "tests/support/ParseJson.h"
@@ -85,40 +86,6 @@ std::string labelText(engine::Node* root) {
     return label ? label->getString() : "";
 }
 
-// A fresh process on the same device: nothing in memory but the stores' files.
-void resetGame() {
-    MyMap::clearUrls();
-    Loading::isConn = false;
-    Lib::connState = 0;
-    Lib::isF = true;
-    Lib::isFriend = Lib::isPause = Lib::isLoadMap = Lib::isGohome = Lib::isGuid = false;
-    Lib::myUid.clear();
-    Lib::uid.clear();
-    Lib::friendId.clear();
-    Lib::uName.clear();
-    Lib::passWord.clear();
-    Lib::isGuest = "0";
-    Lib::isGusetTemp.clear();
-    Lib::txt_Name.clear();
-    Lib::txt_Password.clear();
-    Lib::HeadImg.clear();
-    Lib::HeadImgTemp.clear();
-    Lib::myHeadImg.clear();
-    Lib::friendJsonIndex = -1;
-    Lib::jxIndex = Lib::jxMax;
-    Lib::scenceId = Lib::scenceIdTemp = Lib::scenceIdQiehuan = 0;
-    Lib::vip = 0;
-    for (Json::Value* doc :
-         {&Lib::jsonUser, &Lib::jsonMapInfo, &Lib::jsonMap0Info, &Lib::jsonDock, &Lib::jsonRoute,
-          &Lib::jsonIship, &Lib::jsonScence, &Lib::jsonBig, &Lib::jsonFriend, &Lib::jsonappParam,
-          &Lib::jsonShop, &Lib::jsonDraws, &Lib::jsonDockDraws, &Lib::jsonJiang})
-        *doc = Json::Value();
-    MyMap::isAntouch = false;
-    TestController::isUerCentre = false;
-    engine::UserDefault::purge();
-    engine::ProtectedStorage::purge();
-}
-
 class FirstLoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +98,7 @@ protected:
     }
     void TearDown() override {
         stage.teardown();
-        resetGame();
+        testsupport::resetGame();
         engine::Random::setSource({});
         unsetenv("COURIER_SERVER_URL");
         engine::FileUtils::getInstance()->setWritablePath("");
@@ -143,7 +110,7 @@ protected:
     // The first start of a test registers "500000", later ones other names
     // (the server refuses a name twice).
     void startTitle() {
-        resetGame();
+        testsupport::resetGame();
         const long draw = (1L << 30) + (static_cast<long>(starts++) << 20);
         engine::Random::setSource([draw] { return draw; });
         engine::Scene* scene = engine::Scene::create();

@@ -261,4 +261,41 @@ TEST_F(SchedulerTest, EntriesHoldTheirTarget) {
     t->release();
 }
 
+// Many targets, most of them unscheduled between frames: each releases its
+// target at once, and the rest keep their order, their pause and their count.
+TEST_F(SchedulerTest, ManyTargetsKeepOrderAcrossUnschedulesBetweenFrames) {
+    std::vector<std::string> fired;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 40; ++i) {
+        Ticker* t = fresh();
+        t->onTick = [&fired, i] { fired.push_back("t" + std::to_string(i)); };
+        t->schedule(schedule_selector(Ticker::tick));
+        t->scheduleUpdate();
+        tickers.push_back(t);
+    }
+    engine::Scheduler& scheduler = *director()->getScheduler();
+    const std::size_t before = scheduler.entryCount();
+    for (int i = 0; i < 40; ++i) {
+        if (i % 4 == 0) continue;
+        tickers[i]->retain();
+        const unsigned held = tickers[i]->getReferenceCount();
+        tickers[i]->unscheduleAllSelectors();
+        EXPECT_EQ(tickers[i]->getReferenceCount(), held - 2) << i; // two entries gone
+        tickers[i]->release();
+    }
+    EXPECT_EQ(scheduler.entryCount(), before - 60);
+    scheduler.pauseTarget(tickers[8]);
+    EXPECT_TRUE(scheduler.isTargetPaused(tickers[8]));
+    EXPECT_FALSE(scheduler.isTargetPaused(tickers[12]));
+    frames(1, 1.0f / 60);
+    EXPECT_EQ(fired, (std::vector<std::string>{"t0", "t4", "t12", "t16", "t20", "t24", "t28", "t32",
+                                               "t36"}));
+    scheduler.resumeTarget(tickers[8]);
+    fired.clear();
+    frames(1, 1.0f / 60);
+    EXPECT_EQ(fired.size(), 10u);
+    EXPECT_EQ(fired[2], "t8");
+    EXPECT_EQ(tickers[8]->fires.size(), 2u); // its update only, then both
+}
+
 } // namespace

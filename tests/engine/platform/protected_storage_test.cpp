@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <fstream>
@@ -107,7 +108,16 @@ TEST_F(ProtectedStorageTest, ValuesNeverReachTheLogEvenWhenWritesFail) {
     store->set("passWord", secrets[0]);
     EXPECT_EQ(store->get("passWord"), secrets[0]);
 
-    // The file is overwritten under the open store: its next statements fail.
+    // Another connection writes and folds the write-ahead log into the file,
+    // so the store's next statement reads the file instead of its cache; the
+    // file is overwritten under the open store: its next statements fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ProtectedStorage::filePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE entries SET value = value; PRAGMA wal_checkpoint(TRUNCATE)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
     std::ofstream(ProtectedStorage::filePath(), std::ios::binary | std::ios::trunc)
         << std::string(4096, 'x');
     store->set("passWord", secrets[1]);

@@ -333,14 +333,26 @@ TEST_F(StoreTest, PurgeDropsUnflushedValuesAndReopenShowsTheLastFlush) {
     EXPECT_EQ(UserDefault::flushCount(), flushesBefore + 2);
 }
 
-// SQLite's file change counter (header bytes 24..27) rises once per committed
-// write transaction.
-unsigned changeCounter(const std::string& path) {
-    const std::string bytes = readFile(path);
-    if (bytes.size() < 28) return 0;
+unsigned bigEndianAt(const std::string& bytes, std::size_t at) {
     unsigned n = 0;
-    for (int i = 24; i < 28; ++i) n = (n << 8) | static_cast<unsigned char>(bytes[i]);
+    for (std::size_t i = at; i < at + 4; ++i) n = (n << 8) | static_cast<unsigned char>(bytes[i]);
     return n;
+}
+
+// Committed write transactions in the file's write-ahead log: frames of the
+// log's salts (header bytes 16..23) whose commit field (frame bytes 4..7) is set.
+unsigned changeCounter(const std::string& path) {
+    const std::string bytes = readFile(path + "-wal");
+    if (bytes.size() < 32) return 0;
+    const std::size_t frame = 24 + bigEndianAt(bytes, 8);
+    unsigned commits = 0;
+    for (std::size_t at = 32; at + frame <= bytes.size(); at += frame) {
+        if (bigEndianAt(bytes, at + 8) != bigEndianAt(bytes, 16) ||
+            bigEndianAt(bytes, at + 12) != bigEndianAt(bytes, 20))
+            break;
+        commits += bigEndianAt(bytes, at + 4) != 0 ? 1 : 0;
+    }
+    return commits;
 }
 
 TEST_F(StoreTest, FlushWritesEveryPendingChangeInOneTransaction) {
@@ -576,7 +588,13 @@ TEST_F(StoreTest, DamagedFilesKeepWhatCanBeReadAndLaterFlushesLand) {
         sqlite3* other = nullptr;
         if (c.lockedWhileOpening) {
             ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            // Through the write-ahead log a writer's lock leaves readers be:
+            // only a connection in exclusive locking mode keeps them out.
+            ASSERT_EQ(sqlite3_exec(other,
+                                   "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                   "UPDATE entries SET value = value WHERE key = 'key00'",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
         }
         UserDefault* store = UserDefault::getInstance();
         if (other) {
@@ -606,6 +624,66 @@ TEST_F(StoreTest, DamagedFilesKeepWhatCanBeReadAndLaterFlushesLand) {
         UserDefault::purge();
         for (const std::string& file : {path, path + ".corrupt"})
             for (const char* suffix : {"", "-journal"}) std::remove((file + suffix).c_str());
+    }
+}
+
+struct DamagedLog {
+    const char* name;
+    void (*damage)(std::string& log); // the log left after two flushes
+    bool movedAside;
+    bool secondFlushKept; // key10..key19; key00..key09 are kept unless moved aside
+};
+
+// A store left with its write-ahead log as a killed process leaves it, after
+// a flush of key00..key09 and one of key10..key19; then the log is cut or
+// damaged. A log that only ends early reads as a kill in the middle of a
+// commit; damage before a commit moves the file aside with its log.
+TEST_F(StoreTest, AWriteAheadLogCutShortOrDamagedOpens) {
+    const DamagedLog cases[] = {
+        {"left as it was", [](std::string&) {}, false, true},
+        {"cut short in its last frame", [](std::string& log) { log.resize(log.size() - 100); },
+         false, false},
+        {"a flipped byte in its last frame", [](std::string& log) { log[log.size() - 50] ^= 1; },
+         false, false},
+        {"a flipped byte in its first frame", [](std::string& log) { log[32 + 24 + 100] ^= 1; },
+         true, false},
+        {"a damaged header", [](std::string& log) { log[9] ^= 0x10; }, true, false},
+    };
+    for (const DamagedLog& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = UserDefault::filePath();
+        UserDefault* store = UserDefault::getInstance();
+        for (int i = 0; i < 20; ++i) {
+            store->setIntegerForKey(twoDigitKey(i), i);
+            if (i == 9 || i == 19) store->flush();
+        }
+        // The files as they stand now, before closing folds the log into the file.
+        const std::string file = readFile(path);
+        std::string wal = readFile(path + "-wal");
+        ASSERT_GT(wal.size(), 32u + 2 * 4120u);
+        ASSERT_EQ(changeCounter(path), 2u);
+        UserDefault::purge();
+        std::remove((path + "-shm").c_str());
+        writeBytes(path, file);
+        c.damage(wal);
+        writeBytes(path + "-wal", wal);
+        log.clear();
+
+        store = UserDefault::getInstance();
+        EXPECT_EQ(log.contains("write-ahead log") && log.contains("moved aside"), c.movedAside);
+        EXPECT_EQ(std::filesystem::exists(path + ".corrupt"), c.movedAside);
+        EXPECT_EQ(std::filesystem::exists(path + ".corrupt-wal"), c.movedAside);
+        for (int i = 0; i < 20; ++i) {
+            const bool kept = i < 10 ? !c.movedAside : c.secondFlushKept;
+            EXPECT_EQ(store->getIntegerForKey(twoDigitKey(i), -1), kept ? i : -1) << i;
+        }
+        store->setStringForKey("later", c.name);
+        store->flush();
+        EXPECT_EQ(reopen()->getStringForKey("later"), c.name);
+
+        UserDefault::purge();
+        for (const std::string& name : {path, path + ".corrupt"})
+            for (const char* suffix : {"", "-wal", "-shm"}) std::remove((name + suffix).c_str());
     }
 }
 

@@ -156,3 +156,75 @@ TEST_F(TextureTest, RemoveUnusedKeepsTexturesInUse) {
     EXPECT_NE(cache()->addImage("loading.png"), kept); // loaded anew
     holder->release();
 }
+
+// The decoded pixels stay below the purge: a picture loaded again after the
+// textures are dropped comes back the same, a changed file is decoded anew,
+// and the kept pixels never pass their budget.
+TEST_F(TextureTest, DecodedPixelsOutliveThePurgeWithinTheirBudget) {
+    cache()->removeDecodedPictures();
+    testsupport::TempDir dir;
+    const std::string path =
+        dir.write("half.png", testsupport::pngBytes(2, 1, 4, {200, 100, 50, 128, 9, 9, 9, 255}));
+    Texture2D* first = cache()->addImage(path);
+    ASSERT_NE(first, nullptr);
+    const std::vector<unsigned char> pixels = first->getData();
+    EXPECT_EQ(pixels, (std::vector<unsigned char>{100, 50, 25, 128, 9, 9, 9, 255}));
+    EXPECT_EQ(cache()->decodedCount(), 1u);
+
+    cache()->removeAllTextures();
+    Texture2D* again = cache()->addImage(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getData(), pixels);
+    EXPECT_TRUE(again->hasPremultipliedAlpha());
+    EXPECT_EQ(cache()->decodedCount(), 1u);
+
+    dir.write("half.png", testsupport::pngBytes(2, 1, 4, {0, 0, 0, 0, 255, 255, 255, 255}));
+    cache()->removeAllTextures();
+    Texture2D* changed = cache()->addImage(path);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->getData(), (std::vector<unsigned char>{0, 0, 0, 0, 255, 255, 255, 255}));
+    EXPECT_EQ(cache()->decodedCount(), 1u);
+
+    // Two pictures of 36 MB: the second pushes the older ones out.
+    for (unsigned char grey : {40, 80}) {
+        const std::string big =
+            dir.write("big" + std::to_string(grey) + ".png",
+                      testsupport::pngBytes(3000, 3000, 4,
+                                            std::vector<unsigned char>(3000u * 3000u * 4u, grey)));
+        ASSERT_NE(cache()->addImage(big), nullptr);
+        EXPECT_LE(cache()->decodedBytes(), TextureCache::kDecodedBudget);
+    }
+    EXPECT_EQ(cache()->decodedCount(), 1u);
+    cache()->removeAllTextures();
+    cache()->removeDecodedPictures();
+    EXPECT_EQ(cache()->decodedBytes(), 0u);
+}
+
+// Pictures decoded ahead on the worker come out as a load on the spot would
+// have them; a file that changed since, or is missing, changes nothing.
+TEST_F(TextureTest, PrefetchedPicturesMatchPicturesDecodedOnTheSpot) {
+    cache()->removeDecodedPictures();
+    testsupport::TempDir dir;
+    const std::string first =
+        dir.write("first.png", testsupport::pngBytes(2, 1, 4, {200, 100, 50, 128, 9, 9, 9, 255}));
+    const std::string second = dir.write("second.png", testsupport::pngBytes(1, 1, 3, {1, 2, 3}));
+    cache()->prefetch({first, second, dir.path() + "/missing.png"});
+    dir.write("second.png", testsupport::pngBytes(1, 1, 3, {4, 5, 6}));
+
+    Texture2D* a = cache()->addImage(first);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getData(), (std::vector<unsigned char>{100, 50, 25, 128, 9, 9, 9, 255}));
+    EXPECT_TRUE(a->hasPremultipliedAlpha());
+    Texture2D* b = cache()->addImage(second);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getData(), (std::vector<unsigned char>{4, 5, 6}));
+    EXPECT_EQ(cache()->decodedCount(), 2u);
+
+    // Already decoded: nothing to do, and a purge keeps them.
+    cache()->prefetch({first});
+    cache()->removeAllTextures();
+    ASSERT_NE(cache()->addImage(first), nullptr);
+    EXPECT_EQ(cache()->decodedCount(), 2u);
+    cache()->removeAllTextures();
+    cache()->removeDecodedPictures();
+}
