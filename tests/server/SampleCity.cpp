@@ -56,8 +56,8 @@ const char* const kCity = R"({
      "exp": 10, "dockId": 301, "lv": 1, "drawId": 0}
   ],
   "iship": [
-    {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1},
-    {"id": 502, "objId": 2, "drawId": 1, "exp": 0, "lv": 2, "state": 0}
+    {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1, "speed": 60},
+    {"id": 502, "objId": 2, "drawId": 1, "exp": 0, "lv": 2, "state": 0, "speed": 120}
   ]
 })";
 
@@ -101,7 +101,7 @@ const char* const kStarterCity = R"({
   "appParam": {"appVersion": "1.0.0"},
   "route": [],
   "iship": [
-    {"id": 1301, "objId": 1, "drawId": 0, "exp": 0, "lv": 1, "state": 0}
+    {"id": 1301, "objId": 1, "drawId": 0, "exp": 0, "lv": 1, "state": 0, "speed": 60}
   ]
 })";
 
@@ -141,12 +141,12 @@ const char* const kWelcomeMail = R"({"id": 0, "send_from": 10031, "isread": fals
 
 const char* const kShop = R"({
   "shipshops": [
-    {"objId": 1, "distance": 100, "shipname": "小蓝", "description": "跑得稳", "price": 100,
+    {"objId": 1, "distance": 1, "shipname": "小蓝", "description": "跑得稳", "price": 100,
      "passenger": 4, "oil": 2, "exp": 10, "income": 30, "shopType": 0, "lv": 1, "vip": -1,
-     "discount": 10, "moneyType": 1, "speed": 1},
-    {"objId": 2, "distance": 200, "shipname": "小红", "description": "跑得快", "price": 300,
+     "discount": 10, "moneyType": 1, "speed": 60},
+    {"objId": 2, "distance": 2, "shipname": "小红", "description": "跑得快", "price": 300,
      "passenger": 6, "oil": 3, "exp": 20, "income": 60, "shopType": 1, "lv": 1, "vip": -1,
-     "discount": 10, "moneyType": 0, "speed": 2}
+     "discount": 10, "moneyType": 0, "speed": 120}
   ],
   "buildshops": [
     {"objId": 1, "shopType": 4, "buildname": "面包店", "description": "面包店", "price": 200,
@@ -213,7 +213,7 @@ const char* const kActivities = R"({"activitys": [
 const char* const kReward = R"({"user_bag": [
   {"id": 7, "objId": -100, "name": "VIP卡", "description": "一周VIP", "stuffType": 1, "count": 2}
 ], "iship": [
-  {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1}
+  {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1, "speed": 60}
 ], "user": {"gold": 510, "sliver": 2100, "oil": 50, "ustone": 2, "vip": 0},
  "message": "领奖成功"})";
 

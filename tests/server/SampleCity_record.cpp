@@ -250,8 +250,11 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
         courier["exp"] = 0;
         courier["lv"] = 1;
         courier["state"] = 0;
-        if (Json::Value* row = where(shopDoc["shipshops"], "objId", intOf(asked, "objId")))
+        courier["speed"] = 0;
+        if (Json::Value* row = where(shopDoc["shipshops"], "objId", intOf(asked, "objId"))) {
+            courier["speed"] = intOf(*row, "speed");
             payOffer(city, *row);
+        }
         city["iship"].append(courier);
         *answer = compactText(courier);
     } else if (head == "buystuff") {
