@@ -341,6 +341,11 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
         << "sent once";
     EXPECT_LT(indexOf(sent, "/upuser/" + newId + "/"), sent.size()) << "one player upload";
     EXPECT_LT(indexOf(sent, "/buyBuild/" + newId + "/"), sent.size()) << "the bought bakery";
+    // The lottery, opened after the guide, asks for its prizes again and
+    // draws once.
+    const std::size_t lottery = indexOf(sent, "/getBigAward/" + newId, 4);
+    EXPECT_LT(lottery, sent.size()) << "the lottery's prizes";
+    EXPECT_LT(indexOf(sent, "/getAward/", lottery), sent.size()) << "the lottery's draw";
     EXPECT_EQ(resentBatches(sent), std::vector<std::string>());
 
     // Sampled from the store: every step stored once, in order, from step 1
