@@ -6,6 +6,7 @@
 #include "core/TestController.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -212,6 +213,20 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass
         engine::log("pictures: none taken");
     else
         engine::log("pictures: %s", path.c_str());
+}
+
+// What the map's HUD shows of gold, silver and food, as the player reads
+// it; empty without a map.
+JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_hud(JNIEnv* env, jclass) {
+    std::string shown;
+    if (MyMap* map = MyMap::instance) {
+        const auto text = [](engine::LabelAtlas* label) {
+            return label ? label->getString() : std::string("-");
+        };
+        shown = "gold=" + text(map->goldLabel) + " silver=" + text(map->silverLabel) +
+                " food=" + text(map->foodLabel);
+    }
+    return env->NewStringUTF(shown.c_str());
 }
 
 } // extern "C"

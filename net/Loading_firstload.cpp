@@ -216,6 +216,8 @@ bool Loading::loginAnswer(const std::string& answer) {
         if (Lib::uid.empty()) {
             engine::log("first load: no stored account, the guide will run");
             Lib::isGuid = true;
+            // Not stored: the map's first frame raises it to step 0.
+            Lib::jxIndex = -1;
             myDb::setSoundBg(true);
             myDb::setSoundEffect(true);
         } else {

@@ -92,8 +92,34 @@ SqliteFile::Verdict SqliteFile::tryOpen(std::string& problem) {
 // take the last commits, never the file). A file busy now keeps its journal.
 void SqliteFile::useWriteAheadLog() {
     if (openedReadOnly_) return;
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_stmt* mode = nullptr;
+    bool logged = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        const auto* name = sqlite3_column_text(mode, 0);
+        logged = name && std::string(reinterpret_cast<const char*>(name)) == "wal";
+    }
+    sqlite3_finalize(mode);
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (logged) startLog();
+}
+
+// The first commit of a session to the log waits for the disk twice: for the
+// header of a log begun afresh and for the directory that names the log. That
+// commit is made here, at the opening, writing the file's user version as it
+// stands, so that no value committed later waits for the disk. Another
+// connection's lock is not waited for: its commits have begun the log.
+void SqliteFile::startLog() {
+    sqlite3_stmt* version = nullptr;
+    std::string sql;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr) == SQLITE_OK &&
+        sqlite3_step(version) == SQLITE_ROW)
+        sql = "PRAGMA user_version=" + std::to_string(sqlite3_column_int64(version, 0));
+    sqlite3_finalize(version);
+    if (sql.empty()) return;
+    sqlite3_busy_timeout(db_, 0);
+    sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, waitForLocks_ ? kBusyTimeoutMs : 0);
 }
 
 // A damaged log counts as damage of the file: it goes aside with the file,
@@ -301,6 +327,7 @@ void SqliteFile::openInMemory() {
 bool SqliteFile::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
 void SqliteFile::setWaitForLocks(bool wait) {
+    waitForLocks_ = wait;
     if (db_ && !inMemory_) sqlite3_busy_timeout(db_, wait ? kBusyTimeoutMs : 0);
 }
 

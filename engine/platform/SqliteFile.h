@@ -105,6 +105,7 @@ private:
     bool openedReadOnly_ = false; // SQLite could open it for reading only
     bool checked_ = false;        // the open checks have passed
     bool quiet_ = false;
+    bool waitForLocks_ = true;
     int lastCode_ = 0;
     std::vector<Statement*> statements_;
     std::string logDamage_; // why the log was found damaged at the last open
@@ -118,6 +119,7 @@ private:
     // After a damaged verdict: the file aside, a fresh one (or memory).
     void replaceDamaged(const std::string& problem);
     void useWriteAheadLog();
+    void startLog();
     void repairDamagedLog();
     // rebuild(), logging the trouble (a clause after the file's name).
     bool rebuildAfter(const std::string& trouble);

@@ -218,26 +218,27 @@ TEST_F(FirstLoad, EnterGameRegistersUnderARandomNumberAndOpensTheMap) {
     EXPECT_TRUE(log.contains("first load: map scene starts"));
 
     // The documents of the four steps.
+    // A new account's starter city.
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMapInfo), 3);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonMap0Info), 2);
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonMap0Info), 1);
     EXPECT_EQ(Lib::jsonText(Lib::jsonUser, "uid"), kNewId);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonDock), 2);
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonDock), 1);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonScence), 4);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonBig), 2);
-    ASSERT_EQ(Lib::jsonSize(Lib::jsonFriend), 3) << "two friends and the robot";
-    EXPECT_EQ(Lib::jsonText(Lib::jsonElement(Lib::jsonFriend, 2), "uid"), "1000000001");
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonBig), 0);
+    ASSERT_EQ(Lib::jsonSize(Lib::jsonFriend), 2) << "the guide's friend and the robot";
+    EXPECT_EQ(Lib::jsonText(Lib::jsonElement(Lib::jsonFriend, 1), "uid"), "1000000001");
     EXPECT_EQ(Lib::jsonText(Lib::jsonappParam, "appVersion"), "1.0.0");
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonRoute), 1);
+    EXPECT_EQ(Lib::jsonSize(Lib::jsonRoute), 0);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMember(Lib::jsonShop, "shipshops")), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonDraws), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonDockDraws), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMember(Lib::jsonJiang, "jiang")), 3);
     // Building times from the shop, couriers completed from their shop rows.
-    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 0), "maxTime"), 120);
-    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 1), "maxTime"), 300);
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 0), "maxTime"), 0) << "a free plot";
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 1), "maxTime"), 120);
     const Json::Value& courier = Lib::jsonElement(Lib::jsonIship, 0);
     EXPECT_EQ(Lib::jsonText(courier, "shipname"), "小蓝");
-    EXPECT_EQ(Lib::jsonInt(courier, "exp_ship"), 5);
+    EXPECT_EQ(Lib::jsonInt(courier, "exp_ship"), 0);
     EXPECT_EQ(Lib::jsonInt(courier, "exp"), 10);
     EXPECT_EQ(Lib::jsonInt(courier, "income"), 30);
     EXPECT_EQ(Lib::jsonInt(courier, "price"), 100);
@@ -248,27 +249,28 @@ TEST_F(FirstLoad, EnterGameRegistersUnderARandomNumberAndOpensTheMap) {
     EXPECT_EQ(Lib::uName, "500000");
     EXPECT_EQ(Lib::isGuest, "0");
     EXPECT_FALSE(Lib::isFriend);
-    EXPECT_EQ(Lib::goldAmount(), 500);
+    EXPECT_EQ(Lib::goldAmount(), 100);
     EXPECT_EQ(Lib::GlodTemp, Lib::Glod);
-    EXPECT_EQ(Lib::Sliver, 2000);
-    EXPECT_EQ(Lib::Exp, 120);
-    EXPECT_EQ(Lib::Lv, 3);
-    EXPECT_EQ(Lib::Oil, 50);
-    EXPECT_EQ(Lib::ustone, 2);
-    EXPECT_EQ(Lib::BuildExp[0], 500);
-    EXPECT_EQ(Lib::BuildExp[1], 120);
-    EXPECT_EQ(Lib::dockNum, 2);
+    EXPECT_EQ(Lib::Sliver, 3000);
+    EXPECT_EQ(Lib::Exp, 0);
+    EXPECT_EQ(Lib::Lv, 1);
+    EXPECT_EQ(Lib::Oil, 100);
+    EXPECT_EQ(Lib::ustone, 0);
+    EXPECT_EQ(Lib::BuildExp[0], 0);
+    EXPECT_EQ(Lib::BuildExp[1], 0);
+    EXPECT_EQ(Lib::dockNum, 0) << "the parking space is not built yet";
     EXPECT_EQ(Lib::shipNum, 1);
-    EXPECT_EQ(Lib::HeadImg, "2");
+    EXPECT_EQ(Lib::HeadImg, "1");
     EXPECT_TRUE(Lib::isGuid) << "no account was stored on this device";
-    EXPECT_EQ(Lib::jxIndex, Lib::jxMax + 100) << "an account with experience skips the guide";
+    EXPECT_EQ(Lib::jxIndex, 0) << "the map's first frame started the guide";
+    EXPECT_NE(myDb::guid, nullptr);
     EXPECT_EQ(myDb::version, "1.0.0");
     EXPECT_TRUE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
 
     // The map built the city from the documents.
     MyMap* map = MyMap::instance;
     ASSERT_NE(map->spr_map, nullptr);
-    EXPECT_EQ(map->mapObjects.size(), 5u);
+    EXPECT_EQ(map->mapObjects.size(), 4u);
     engine::Node* frame = map->getChildByTag(MyMap::kTagHeadFrame);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(frame->getChildByTag(MyMap::kTagHeadPicture), nullptr);
@@ -523,6 +525,61 @@ TEST_F(FirstLoad, TheRobotFriendJoinsOnlyWhenItIsAnObject) {
     }
 }
 
+// A new account's city and the friend's city the guide visits put the objects
+// the guide asks for under the holes of its steps.
+TEST_F(FirstLoad, TheGuidesHolesLieOnTheStarterCitysObjects) {
+    reachMap();
+    MyMap* home = MyMap::instance;
+    stage.stepFrames(30); // the map takes touches once it has settled
+    ASSERT_EQ(Lib::jxIndex, 0);
+    stage.tap(480, 320);
+    ASSERT_EQ(Lib::jxIndex, 1);
+    // Steps 1 and 2: the new parking space, then the same space under construction.
+    stage.tap(722, 458);
+    EXPECT_EQ(Lib::jxIndex, 2);
+    stage.stepFrames(5);
+    stage.tap(722, 458);
+    EXPECT_EQ(Lib::jxIndex, 3);
+    // Step 3: OK on the speed-up offer; the server's answer advances.
+    stage.stepFrames(5);
+    stage.tap(323, 446);
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_EQ(Lib::jxIndex, 4);
+    EXPECT_EQ(server.city().record(kNewId)["dock"][0]["state"].asInt(), 1);
+
+    // The route the guide opens and speeds up, as the server holds it then.
+    const Json::Value route = testsupport::parseJson(server.city().answer(
+        "/createroute/" + kNewId +
+        "/1/{\"dockId\":1201,\"endtime\":600,\"shipId\":1,\"sid\":1301,\"u_to\":10031}"));
+    server.city().answer("/route_accelerate/" + kNewId + "/" + route["id"].asString() + "/0/" +
+                         kNewId + "/10031");
+    // Step 17's visit: the friend's map shows step 18 on its first frame.
+    Lib::jxIndex = 17;
+    home->lookFriend("10031", 1);
+    ASSERT_TRUE(
+        stage.stepUntil([&] { return onBuiltMap() && MyMap::instance != home && settled(); }));
+    stage.stepFrames(30);
+    EXPECT_EQ(Lib::jxIndex, 18);
+    // Steps 18 and 19: the arrived courier, then the courier waiting there.
+    stage.tap(736, 368);
+    EXPECT_EQ(Lib::jxIndex, 19);
+    stage.stepFrames(60); // the collected income flies off first
+    stage.tap(736, 368);
+    EXPECT_EQ(Lib::jxIndex, 20);
+    // Step 20: the home button; the own map shows step 21, whose tap on the
+    // plot for a building ends the guide.
+    MyMap* friendsMap = MyMap::instance;
+    stage.stepFrames(5);
+    stage.tap(803, 595);
+    ASSERT_TRUE(stage.stepUntil(
+        [&] { return onBuiltMap() && MyMap::instance != friendsMap && settled(); }));
+    stage.stepFrames(30);
+    EXPECT_EQ(Lib::jxIndex, 21);
+    EXPECT_FALSE(Lib::isFriend);
+    stage.tap(484, 282);
+    EXPECT_EQ(Lib::jxIndex, 22);
+}
+
 TEST_F(FirstLoad, AFriendVisitStopsAfterTheFriendsStepAndKeepsThePlayersOwnValues) {
     reachMap();
     MyMap* home = MyMap::instance;
@@ -549,7 +606,7 @@ TEST_F(FirstLoad, AFriendVisitStopsAfterTheFriendsStepAndKeepsThePlayersOwnValue
     EXPECT_EQ(Lib::Lv2, 7);
     EXPECT_EQ(Lib::vip2, 2);
     EXPECT_EQ(Lib::Glod, gold);
-    EXPECT_EQ(Lib::Lv, 3);
+    EXPECT_EQ(Lib::Lv, 1);
     EXPECT_EQ(Lib::jsonIship, couriers);
     EXPECT_EQ(Lib::jsonShop, shop);
     EXPECT_EQ(Lib::isGusetTemp, "0");
@@ -694,6 +751,8 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     MySprite* picture = map->spr_map;
     map->silverLabel = engine::LabelAtlas::create("0", "number2.png", 16, 18, '0');
     map->addChild(map->silverLabel);
+    // A new account's guide has begun; the reload in place is for a game past it.
+    Lib::jxIndex = Lib::jxMax;
     server.script("/login/0/" + kNewId + "/", body(cityWith(kNewId, [](Json::Value& city) {
                       city["user"]["sliver"] = 2500;
                       city["iship"][0]["exp"] = 7;
@@ -801,27 +860,27 @@ TEST_F(FirstLoad, AccountAnswersOnTheMap) {
              EXPECT_EQ(headPicture(map)->getTexture(), pictureOf("ui-touxiang5.png"));
          }},
         {"head picture refused", "/editheadimg/", 148, "no", [] { Lib::friendJsonIndex = 5; },
-         [&](MyMap*) { EXPECT_EQ(Lib::HeadImg, "2"); }},
+         [&](MyMap*) { EXPECT_EQ(Lib::HeadImg, "1"); }},
         // The saved copies take what the upload carried, not what the player
         // has by the time its answer comes.
         {"player record taken", "/upuser/", 150, nullptr,
          [] {
              Lib::to_jsonUser = testsupport::parseJson(
-                 R"({"exp": 130, "gold": 400, "lv": 4, "oil": 40, "sliver": 3000, "ustone": 3})");
-             Lib::Sliver = 3100;
+                 R"({"exp": 130, "gold": 400, "lv": 4, "oil": 40, "sliver": 3500, "ustone": 3})");
+             Lib::Sliver = 3600;
              Lib::setGoldAmount(390);
          },
          [](MyMap*) {
-             EXPECT_EQ(Lib::SliverTemp, 3000);
+             EXPECT_EQ(Lib::SliverTemp, 3500);
              EXPECT_EQ(Lib::decodeAmount(Lib::GlodTemp), 400);
              EXPECT_EQ(Lib::ExpTemp, 130);
              EXPECT_EQ(Lib::LvTemp, 4);
              EXPECT_EQ(Lib::OilTemp, 40);
              EXPECT_EQ(Lib::ustoneTemp, 3);
-             EXPECT_EQ(Lib::Sliver, 3100);
+             EXPECT_EQ(Lib::Sliver, 3600);
          }},
-        {"player record refused", "/upuser/", 150, "no", [] { Lib::Sliver = 3000; },
-         [](MyMap*) { EXPECT_EQ(Lib::SliverTemp, 2000); }},
+        {"player record refused", "/upuser/", 150, "no", [] { Lib::Sliver = 4000; },
+         [](MyMap*) { EXPECT_EQ(Lib::SliverTemp, 3000); }},
         {"partner share", "/upuser2/10031/5/1/0", 151, nullptr, [] {}, [](MyMap*) {}},
         {"player values", "/getuserinfo/", 230, R"({"sliver": 1234, "exp": 56})",
          [] { Lib::Sliver = 1; },

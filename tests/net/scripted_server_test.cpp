@@ -3,6 +3,7 @@
 #include "tests/server/ScriptedServer.h"
 
 #include "tests/support/ParseJson.h"
+#include "tests/support/TempDir.h"
 
 #include <httplib.h>
 
@@ -54,7 +55,32 @@ TEST_F(ScriptedServerTest, FirstLoadChainAnswersAreJson) {
         EXPECT_TRUE(body[0] == '{' || body[0] == '[') << path;
         testsupport::parseJson(body);
     }
-    EXPECT_EQ(get("/buyBuild/10023/1/500/9003/11/2/2"), "9101");
+    // The shop's seven tabs, each under the name the shop reads.
+    const Json::Value shop = testsupport::parseJson(get("/ishop"));
+    for (const char* tab : {"shipshops", "buildshops", "goldshops", "oilshops", "slivershops",
+                            "stuffs", "expandshops"})
+        EXPECT_GT(shop[tab].size(), 0u) << tab;
+    for (const Json::Value& item : shop["stuffs"]) EXPECT_TRUE(item["stuffname"].isString());
+}
+
+TEST_F(ScriptedServerTest, TheNextCityLoadShowsWhatTheRequestsChanged) {
+    const std::string id = get("/buyBuild/10023/1/520/9003/2/4/2");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+    get("/upuser/10023/{\"exp\":130,\"gold\":480,\"lv\":3,\"oil\":45,\"sliver\":2100}");
+    const std::string courier = get("/buy/10023/{\"objId\":2,\"shopType\":1}");
+    const Json::Value city = testsupport::parseJson(get("/login/0/10023/0"));
+    const Json::Value& user = city["user"];
+    EXPECT_EQ(user["gold"].asInt(), 480 - 300) << "the courier's price paid after the upload";
+    EXPECT_EQ(user["sliver"].asInt(), 2100);
+    EXPECT_EQ(user["oil"].asInt(), 45);
+    bool placed = false;
+    for (const Json::Value& plot : city["mapinfo_user"])
+        if (std::to_string(plot["id"].asInt()) == id)
+            placed = plot["objId"].asInt() == 2 && plot["types"].asInt() == 4;
+    EXPECT_TRUE(placed) << "the bought building stands on the plot";
+    EXPECT_EQ(city["scence"][0]["buidExp"].asInt(), 520);
+    EXPECT_EQ(city["iship"][city["iship"].size() - 1]["id"], testsupport::parseJson(courier)["id"]);
 }
 
 TEST_F(ScriptedServerTest, ScriptsCoverTheFixturesOnceOrAlways) {
@@ -65,6 +91,30 @@ TEST_F(ScriptedServerTest, ScriptsCoverTheFixturesOnceOrAlways) {
     EXPECT_EQ(get("/upuser/10023/x"), "first");
     EXPECT_EQ(get("/upuser/10023/x"), "ok");
     EXPECT_EQ(server.targets().size(), 2u);
+}
+
+TEST(ScriptedServerRecord, ALaterServerOnTheSameFileFindsTheAccountAndItsCity) {
+    testsupport::TempDir dir;
+    const std::string file = dir.path() + "/record.json";
+    const auto get = [](testserver::ScriptedServer& server, const std::string& path) {
+        httplib::Client client("127.0.0.1", server.port());
+        auto result = client.Get(path.c_str());
+        return result ? result->body : "<no answer>";
+    };
+    std::string uid;
+    {
+        testserver::ScriptedServer first;
+        first.city().keepIn(file);
+        uid = testsupport::parseJson(get(first, "/register/2"))["user"]["uid"].asString();
+        get(first, "/dock_accelerate/" + uid + "/1201/3");
+    }
+    testserver::ScriptedServer second;
+    second.city().keepIn(file);
+    const Json::Value city = testsupport::parseJson(get(second, "/login/0/" + uid + "/0"));
+    EXPECT_EQ(city["user"]["exp"].asInt(), 0) << "a new account, not the fixture";
+    EXPECT_EQ(city["user"]["gold"].asInt(), 97);
+    EXPECT_EQ(city["dock"][0]["state"].asInt(), 1) << "the parking space was built";
+    EXPECT_NE(testsupport::parseJson(get(second, "/register/2"))["user"]["uid"].asString(), uid);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The scripted game server as a program of its own, for local runs: the
 // sample city on the port of COURIER_SERVER_URL (default 9013) until it is
-// interrupted.
+// interrupted. COURIER_SERVER_RECORD names the file that keeps the players'
+// records across runs; COURIER_SERVER_FAULT names a path prefix whose first
+// request fails as a broken network would.
 #include "core/TextTables.h"
 #include "tests/server/ScriptedServer.h"
 
@@ -37,6 +39,17 @@ int main() {
     if (!server.running()) {
         std::fprintf(stderr, "courier_server: cannot listen on %s\n", serverBaseUrl().c_str());
         return 1;
+    }
+    if (const char* file = std::getenv("COURIER_SERVER_RECORD"))
+        if (*file) server.city().keepIn(file);
+    if (const char* fault = std::getenv("COURIER_SERVER_FAULT")) {
+        if (*fault) {
+            testserver::Script failure;
+            failure.status = 500;
+            failure.body = "<html>fault</html>";
+            failure.once = true;
+            server.script(fault, failure);
+        }
     }
     std::printf("courier_server: sample city on %s\n", server.baseUrl().c_str());
     std::fflush(stdout);

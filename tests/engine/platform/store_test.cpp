@@ -653,6 +653,8 @@ TEST_F(StoreTest, AWriteAheadLogCutShortOrDamagedOpens) {
         SCOPED_TRACE(c.name);
         const std::string path = UserDefault::filePath();
         UserDefault* store = UserDefault::getInstance();
+        // The opening's own commit, which begins the log.
+        const unsigned opened = changeCounter(path);
         for (int i = 0; i < 20; ++i) {
             store->setIntegerForKey(twoDigitKey(i), i);
             if (i == 9 || i == 19) store->flush();
@@ -661,7 +663,7 @@ TEST_F(StoreTest, AWriteAheadLogCutShortOrDamagedOpens) {
         const std::string file = readFile(path);
         std::string wal = readFile(path + "-wal");
         ASSERT_GT(wal.size(), 32u + 2 * 4120u);
-        ASSERT_EQ(changeCounter(path), 2u);
+        ASSERT_EQ(changeCounter(path), opened + 2);
         UserDefault::purge();
         std::remove((path + "-shm").c_str());
         writeBytes(path, file);

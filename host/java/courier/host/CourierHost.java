@@ -32,6 +32,7 @@ public final class CourierHost {
     static native void toForeground();
     static native void setPictureFolder(String dir);
     static native void picture(String name);
+    static native String hud();
 
     private static final long FRAME_NANOS = 1_000_000_000L / 60;
     // The phone's dialogs answer after the player has looked at them; a few
@@ -177,6 +178,9 @@ public final class CourierHost {
         case "picture":
             if (w.length < 2) throw new IllegalArgumentException("picture needs a name");
             picture(w[1]);
+            break;
+        case "hud":
+            say("hud " + hud());
             break;
         case "quit":
             quitting = true;
