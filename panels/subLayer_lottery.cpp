@@ -25,6 +25,8 @@ namespace {
 
 constexpr float kTimeCap = 864000.0f;
 constexpr int kFallbackPrice = 4;
+// The lottery state while a draw's result is shown.
+constexpr int kResultShown = 4;
 // Seconds between two free draws.
 constexpr int kFreeDrawPeriod = 86400;
 constexpr int kTextDrawCosts = 43;
@@ -64,6 +66,9 @@ std::string cardPicture(int type, const std::string& objId) {
 
 void subLayer::buildLottery(const Vec2& centre) {
     isHit = false;
+    // A result shown by an earlier panel ends with it: closed or left by the
+    // again button, it would otherwise swallow this panel's first egg tap.
+    if (Lib::isJiangOk == kResultShown) Lib::isJiangOk = 0;
     spr_back = MySprite::createSpr("back0.png");
     if (!spr_back) spr_back = engine::Sprite::create();
     spr_back->setPosition(centre);

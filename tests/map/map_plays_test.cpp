@@ -4,14 +4,23 @@
 // its mode, a dialog or a queued request), and every screen closed by its
 // own close button leaves the touch registrations of the bare map.
 #include "core/Setting.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "lists/ShipTu.h"
 #include "lists/ShopShip.h"
 #include "lists/myFriend.h"
 #include "lists/myShip.h"
+#include "net/Loading.h"
 #include "panels/subLayer.h"
 #include "tests/map/MapPlayStage.h"
+#include "tests/server/ScriptedServer.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -324,6 +333,133 @@ TEST_F(MapPlays, AccountAndSoundPanelButtons) {
     EXPECT_TRUE(mark->isFrameDisplayed(
         engine::SpriteFrameCache::getInstance()->spriteFrameByName("duihao1.png")));
     expectOpened("sound", {134});
+}
+
+// The same city, its requests sent to the scripted server.
+class MapPlaysServed : public MapPlays {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running());
+        setenv("COURIER_SERVER_URL", server.baseUrl().c_str(), 1);
+        engine::FileUtils::getInstance()->setWritablePath(dir.path());
+        engine::UserDefault::purge();
+        MapPlays::SetUp();
+    }
+    void TearDown() override {
+        MapPlays::TearDown();
+        clearQueue();
+        Loading::isConn = false;
+        Lib::isJiangOk = 0;
+        Lib::jsonJiang = Lib::jsonJiangok = Json::Value();
+        engine::UserDefault::purge();
+        unsetenv("COURIER_SERVER_URL");
+        engine::FileUtils::getInstance()->setWritablePath("");
+    }
+    bool idle() const { return Lib::v_url.empty() && !Loading::isConn; }
+    static bool shows(engine::Node* root, const std::string& text) {
+        for (engine::LabelTTF* label : testsupport::findAllByType<engine::LabelTTF>(root))
+            if (label->getString() == text) return true;
+        return false;
+    }
+    static std::vector<engine::Node*> eggs(subLayer* panel) {
+        std::vector<engine::Node*> found;
+        for (engine::Node* child : panel->getChildren())
+            if (child->getTag() == subLayer::kTagMenu) found.push_back(child);
+        return found;
+    }
+
+    testserver::ScriptedServer server;
+    testsupport::TempDir dir;
+};
+
+// The lottery button asks for the prizes; their answer opens the panel; an
+// egg tapped runs one paid draw through the server to its shown prize. The
+// panel after the again button, and one opened again after a close on the
+// result, draw on their first egg tap; each close leaves the bare map.
+TEST_F(MapPlaysServed, LotteryButtonOpensThePanelAndAnEggDraws) {
+    buildCity(Lib::myUid);
+    const int gold = Lib::goldAmount();
+    const int silver = Lib::Sliver;
+    // The free draw was an hour ago: this one costs the first draw's price.
+    testserver::Script prizes;
+    prizes.body = R"({"times": 3600000,
+        "award": {"awardtype": 3, "objId": 30, "awardname": "银币大奖"}})";
+    server.script("/getBigAward/", prizes);
+    testserver::Script draw;
+    draw.body = R"({"award": {"awardtype": 3, "objId": 30, "awardname": "银币",
+        "description": ""}})";
+    server.script("/getAward/", draw);
+
+    ASSERT_TRUE(tapButton(map->getChildByTag(MyMap::kTagButtonBar), 22));
+    EXPECT_EQ(queued(), "/getBigAward/");
+    EXPECT_EQ(queuedKind(), 226);
+    ASSERT_TRUE(stage.stepUntil([&] { return idle() && map->openPanel; }));
+    subLayer* panel = map->openPanel;
+    EXPECT_EQ(panel->state, 226);
+    ASSERT_NE(panel->spr_back, nullptr);
+    ASSERT_NE(button(panel, 127), nullptr) << "close button";
+    EXPECT_TRUE(shows(panel, "银币大奖"));
+    EXPECT_TRUE(shows(panel, "本次抽奖花费4钞票"));
+    EXPECT_EQ(Lib::dGold, 4);
+    ASSERT_EQ(eggs(panel).size(), 12u);
+    stage.stepFrames(30);
+    picture("panel_226");
+
+    // The hammer swings at the real frame step; each state of the draw is
+    // seen on its own frame, the panel hidden while the draw is out.
+    stage.tapNode(eggs(panel)[5]);
+    EXPECT_TRUE(panel->isHit);
+    std::vector<int> states{Lib::isJiangOk};
+    bool hiddenWhileOut = true;
+    ASSERT_TRUE(stage.stepUntil([&] {
+        if (Lib::isJiangOk != states.back()) states.push_back(Lib::isJiangOk);
+        if (Lib::isJiangOk == 2 && panel->isVisible()) hiddenWhileOut = false;
+        return Lib::isJiangOk == 4 && idle();
+    }));
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(hiddenWhileOut);
+    const std::vector<std::string> targets = server.targets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "/getAward/10023/4"), targets.end());
+    EXPECT_EQ(map->openPanel, panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(eggs(panel).empty());
+    EXPECT_TRUE(shows(panel, "银币X30"));
+    EXPECT_NE(button(panel, 4), nullptr) << "again button";
+    EXPECT_EQ(Lib::goldAmount(), gold - 4);
+    EXPECT_EQ(Lib::Sliver, silver + 30);
+    stage.stepFrames(2);
+    EXPECT_EQ(map->silverLabel->getString(), std::to_string(silver + 30));
+    stage.stepFrames(30);
+    picture("panel_226_prize");
+
+    // Again: a fresh panel at the paid price, whose first egg tap draws.
+    ASSERT_TRUE(tapButton(panel, 4)) << "again button";
+    stage.stepFrames(1);
+    panel = map->openPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(eggs(panel).size(), 12u);
+    EXPECT_TRUE(shows(panel, "本次抽奖花费4钞票"));
+    stage.stepFrames(30);
+    stage.tapNode(eggs(panel)[0]);
+    ASSERT_TRUE(panel->isHit) << "the first tap swings";
+    ASSERT_TRUE(stage.stepUntil([&] { return Lib::isJiangOk == 4 && idle(); }));
+    EXPECT_EQ(Lib::goldAmount(), gold - 8);
+    EXPECT_EQ(Lib::Sliver, silver + 60);
+
+    ASSERT_TRUE(tapButton(panel, 127)) << "close button";
+    EXPECT_EQ(map->openPanel, nullptr);
+    stage.stepFrames(30);
+    EXPECT_EQ(testsupport::touchRegistrationLines(), bare);
+    // Closed on its result, the lottery opened again takes its first tap.
+    ASSERT_TRUE(tapButton(map->getChildByTag(MyMap::kTagButtonBar), 22));
+    ASSERT_TRUE(stage.stepUntil([&] { return idle() && map->openPanel; }));
+    stage.stepFrames(30);
+    stage.tapNode(eggs(map->openPanel)[0]);
+    ASSERT_TRUE(map->openPanel->isHit) << "the first tap swings";
+    ASSERT_TRUE(stage.stepUntil([&] { return Lib::isJiangOk == 4 && idle(); }));
+    ASSERT_TRUE(tapButton(map->openPanel, 127)) << "close button";
+    stage.stepFrames(30);
+    EXPECT_EQ(testsupport::touchRegistrationLines(), bare);
 }
 
 } // namespace

@@ -333,7 +333,7 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
           "/route_accelerate/" + newId + "/", std::string("/login/0/10031/"),
           "/login/0/" + newId + "/"}) {
         const std::size_t found = indexOf(sent, step, at);
-        EXPECT_LT(found, sent.size()) << step << " after " << (at ? sent[at - 1] : "");
+        ASSERT_LT(found, sent.size()) << step << " after " << (at ? sent[at - 1] : "");
         at = found + 1;
     }
     EXPECT_EQ(indexOf(sent, "/dock_accelerate/", indexOf(sent, "/dock_accelerate/") + 1),
