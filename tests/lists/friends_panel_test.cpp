@@ -77,6 +77,10 @@ protected:
         Lib::friendJsonIndex = -1;
         Lib::subState = 0;
         myFriend::searchText.clear();
+        showMap();
+    }
+    // A new map of the documents on the stage, settled.
+    void showMap() {
         engine::Scene* scene = engine::Scene::create();
         map = MyMap::create();
         testsupport::holdMapCounters(map);
@@ -360,14 +364,7 @@ TEST_F(FriendsPanelTest, RouteFriendChooserRefusesAFriendWithoutFreeSpaces) {
         R"([{"dockId": 3, "id": 303, "objId": 1, "state": 1, "times": 0, "routeId": -1}])");
     Lib::jsonIship[1]["speed"] = 2;
     stage.teardown();
-    engine::Scene* scene = engine::Scene::create();
-    map = MyMap::create();
-    testsupport::holdMapCounters(map);
-    scene->addChild(map);
-    stage.runScene(scene);
-    stage.stepFrames(30);
-    MyMap::clearUrls();
-    bare = testsupport::touchRegistrationLines();
+    showMap();
 
     MySprite* space = nullptr;
     for (MySprite* o : map->mapObjects)
