@@ -77,6 +77,10 @@ protected:
         Lib::friendJsonIndex = -1;
         Lib::subState = 0;
         myFriend::searchText.clear();
+        showMap();
+    }
+    // A new map of the documents on the stage, settled.
+    void showMap() {
         engine::Scene* scene = engine::Scene::create();
         map = MyMap::create();
         testsupport::holdMapCounters(map);
@@ -352,13 +356,27 @@ TEST_F(FriendsPanelTest, AVisitLeavesThePanelAndHomeComesBack) {
 
 TEST_F(FriendsPanelTest, RouteFriendChooserRefusesAFriendWithoutFreeSpaces) {
     Lib::jsonFriend[1]["dockNum"] = 0;
-    // As the route panel's choose-friend button opens it.
-    map->addSubLayer(128);
-    Lib::state = myFriend::kViewRouteFriend;
-    auto* chooser = new myFriend();
-    map->addChild(chooser, 0, myFriend::kViewRouteFriend);
-    chooser->release();
-    stage.stepFrames(1);
+    // An idle, finished parking space and a free courier, on a rebuilt map.
+    Lib::jsonMap0Info = parseJson(R"([{"x": 350, "y": 180, "objId": 1, "types": )" +
+                                  std::to_string(MySprite::TYPE_DOCK) +
+                                  R"(, "scal": 0, "scenceId": 0, "dockId": 3}])");
+    Lib::jsonDock = parseJson(
+        R"([{"dockId": 3, "id": 303, "objId": 1, "state": 1, "times": 0, "routeId": -1}])");
+    Lib::jsonIship[1]["speed"] = 2;
+    stage.teardown();
+    showMap();
+
+    MySprite* space = nullptr;
+    for (MySprite* o : map->mapObjects)
+        if (o->idAuto == 303) space = o;
+    ASSERT_NE(space, nullptr);
+    tapOn(space);
+    ASSERT_NE(map->openPanel, nullptr);
+    ASSERT_EQ(map->openPanel->state, 128);
+    ASSERT_NE(map->openPanel->spr_back, nullptr);
+    engine::Node* menu = map->openPanel->spr_back->getChildByTag(subLayer::kTagMenu);
+    ASSERT_NE(menu, nullptr);
+    tapOn(menu->getChildByTag(6));
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(map->getChildByTag(170), panel());
     EXPECT_TRUE(panelShows(text(86)));
@@ -371,6 +389,10 @@ TEST_F(FriendsPanelTest, RouteFriendChooserRefusesAFriendWithoutFreeSpaces) {
     EXPECT_EQ(Lib::friendJsonIndex, 0);
     ASSERT_NE(map->openPanel, nullptr);
     EXPECT_EQ(map->openPanel->state, 128);
+    tapOn(map->openPanel->spr_back->getChildByTag(subLayer::kTagMenu)
+              ->getChildByTag(subLayer::kTagClose));
+    stage.stepFrames(30);
+    EXPECT_EQ(testsupport::touchRegistrationLines(), bare);
 }
 
 TEST_F(FriendsPanelTest, BagUsesEachItemTheWayItsKindSays) {
@@ -655,12 +677,7 @@ TEST_F(FriendsPanelTest, AHeadPickedOverTheAccountPanelIsShownAndSent) {
     tapOn(map->getChildByTag(MyMap::kTagHeadFrame));
     ASSERT_NE(map->openPanel, nullptr);
     ASSERT_EQ(map->openPanel->state, 148);
-    // Until the map's dispatch builds its account panels itself.
-    if (!map->openPanel->spr_back) {
-        const engine::Size win = Lib::getWinSize();
-        map->openPanel->initLayer2(engine::Vec2(win.width / 2, win.height / 2), 148, map);
-        stage.stepFrames(1);
-    }
+    ASSERT_NE(map->openPanel->spr_back, nullptr);
     engine::Node* menu = map->openPanel->spr_back->getChildByTag(subLayer::kTagMenu);
     ASSERT_NE(menu, nullptr);
     tapOn(menu->getChildByTag(49));
