@@ -4,8 +4,8 @@
 // which they were set, when the application goes to the background and when
 // the process exits. A process killed in the middle of a frame loses only
 // what that frame set. Commits go through SQLite's write-ahead log and wait
-// for no disk; a log found damaged at opening counts as a damaged file. A file SQLite finds damaged at opening is logged,
-// moved aside and replaced by an empty store; one found damaged by a commit
+// for no disk; a log found damaged at opening counts as a damaged file. A file SQLite finds damaged
+// at opening is logged, moved aside and replaced by an empty store; one found damaged by a commit
 // is replaced by a new file holding what could be read of it and the pending
 // values. A file that is only locked, read-only or unopenable stays in place
 // (see SqliteFile).

@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Json::Value* doc;
     };
     const Document documents[] = {
-        {"draws", &Lib::jsonDraws},         {"dockDraws", &Lib::jsonDockDraws},
-        {"scence", &Lib::jsonScence},       {"topIncome", &Lib::jsonTopIncome},
-        {"topGold", &Lib::jsonTopGlod},     {"topSliver", &Lib::jsonTopSliver},
-        {"topLv", &Lib::jsonTopLv},         {"topJiang", &Lib::jsonTopJiang},
-        {"activities", &Lib::jsonHuodong},  {"user", &Lib::jsonUser},
-        {"friends", &Lib::jsonFriend},      {"recommend", &Lib::jsonRecommend},
-        {"requests", &Lib::jsonMSGFriend},  {"found", &Lib::jsonFindfriend},
+        {"draws", &Lib::jsonDraws},        {"dockDraws", &Lib::jsonDockDraws},
+        {"scence", &Lib::jsonScence},      {"topIncome", &Lib::jsonTopIncome},
+        {"topGold", &Lib::jsonTopGlod},    {"topSliver", &Lib::jsonTopSliver},
+        {"topLv", &Lib::jsonTopLv},        {"topJiang", &Lib::jsonTopJiang},
+        {"activities", &Lib::jsonHuodong}, {"user", &Lib::jsonUser},
+        {"friends", &Lib::jsonFriend},     {"recommend", &Lib::jsonRecommend},
+        {"requests", &Lib::jsonMSGFriend}, {"found", &Lib::jsonFindfriend},
         {"mail", &Lib::jsonMessage},
     };
     for (const Document& d : documents) *d.doc = Lib::jsonMember(doc, d.key);
