@@ -34,28 +34,27 @@ bool TagPath::parse(const std::string& text, std::vector<int>& tags) {
 
 namespace {
 
-// Depth first in child order, which is drawing order, so the last match is
-// the one on top; hidden subtrees are skipped whole.
-void lastShown(Node* node, int tag, Node*& found) {
+// The topmost shown node that ends the path from step on below node: depth
+// first in child order, which is drawing order, so the last chain found is
+// the one on top; hidden subtrees are skipped whole. A tag that matches a
+// node without the rest of the path below it does not end the search.
+Node* lastChain(Node* node, const std::vector<int>& tags, std::size_t step) {
+    Node* found = nullptr;
     for (Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
-        if (child->getTag() == tag) found = child;
-        lastShown(child, tag, found);
+        if (child->getTag() == tags[step])
+            if (Node* end = step + 1 == tags.size() ? child : lastChain(child, tags, step + 1))
+                found = end;
+        if (Node* deeper = lastChain(child, tags, step)) found = deeper;
     }
+    return found;
 }
 
 } // namespace
 
 Node* TagPath::find(Node* root, const std::vector<int>& tags) {
     if (!root || !root->isVisible() || tags.empty()) return nullptr;
-    Node* node = root;
-    for (int tag : tags) {
-        Node* found = nullptr;
-        lastShown(node, tag, found);
-        if (!found) return nullptr;
-        node = found;
-    }
-    return node;
+    return lastChain(root, tags, 0);
 }
 
 bool TagPath::screenCentre(const Node* node, Vec2& point) {

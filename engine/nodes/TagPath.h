@@ -16,9 +16,10 @@ class TagPath {
 public:
     // "269/270": whole numbers joined by '/'; false for anything else.
     static bool parse(const std::string& text, std::vector<int>& tags);
-    // Each tag in turn names a descendant of the node found so far, starting
-    // from root: the one drawn last (the topmost) among those shown, that is
-    // visible with all their ancestors up to root. Null when a step finds none.
+    // The node at the end of a chain of shown descendants of root (visible
+    // with all their ancestors) whose tags follow the path, each a
+    // descendant of the one before, not only a child; where several chains
+    // fit, the one drawn last (the topmost). Null when none does.
     static Node* find(Node* root, const std::vector<int>& tags);
     // The middle of the node's box in the view's frame pixels with the
     // origin top-left, where the platform reports touches; false when that

@@ -1,6 +1,6 @@
 // Tag paths: the text form, which node a path names in a tree with repeated
-// and hidden tags, and where its middle lies on a scaled surface, there a
-// finger reaches it through the view's touch dispatch.
+// and hidden tags and a topmost match without the rest of the path, and where its middle lies on a
+// scaled surface, there a finger reaches it through the view's touch dispatch.
 #include "engine/nodes/TagPath.h"
 
 #include "engine/nodes/Menu.h"
@@ -57,7 +57,7 @@ protected:
     testsupport::Stage stage;
 };
 
-TEST_F(TagPathTree, EachStepTakesTheTopmostShownDescendant) {
+TEST_F(TagPathTree, ThePathNamesTheTopmostShownChainOfDescendants) {
     Node* root = Node::create();
     Node* panel = add(root, 1);
     Node* deepButton = add(add(panel, -1), 5); // a tag under an untagged node
@@ -67,6 +67,7 @@ TEST_F(TagPathTree, EachStepTakesTheTopmostShownDescendant) {
     Node* lowPanel = add(root, 1, -1); // drawn below the first
     add(lowPanel, 5);
     Node* topButton = add(root, 5, 3);
+    Node* bareTop = add(root, 1, 4); // drawn last, but holds no 5
     Node* hiddenInside = add(panel, 6);
     add(hiddenInside, 7);
     hiddenInside->setVisible(false);
@@ -76,8 +77,8 @@ TEST_F(TagPathTree, EachStepTakesTheTopmostShownDescendant) {
         std::vector<int> tags;
         Node* found;
     } cases[] = {
-        {"the shown panel drawn last", {1}, panel},
-        {"a button through an untagged node", {1, 5}, deepButton},
+        {"the shown node drawn last", {1}, bareTop},
+        {"the topmost chain, through an untagged node", {1, 5}, deepButton},
         {"the topmost of a tag anywhere", {5}, topButton},
         {"a hidden node", {6}, nullptr},
         {"under a hidden node", {6, 7}, nullptr},
