@@ -22,8 +22,8 @@ Log::Sink& currentSink() {
     return sink;
 }
 
-// Our formats hold no control characters, so any in a line came with a value
-// (a server text, a path); written raw, a line break would forge a line.
+// Formats hold no control characters, so any in a line came with a value;
+// written raw, a value's line break would start a forged line.
 struct NamedControl {
     char c;
     const char* text;

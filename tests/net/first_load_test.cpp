@@ -2,8 +2,9 @@
 // enter game, guest start and the two logins reaching the map with the
 // documents filled, the refusals and network failures at each step, the later
 // loads of a friend's city and of the own city in a paused game, the account
-// answers on the map, a second start on the same store, the host's default
-// script, and a whole session whose log holds no password.
+// answers on the map, city answers whose user record has no valid id, a
+// foreground while a request is in flight, a second start on the same store,
+// the host's default script, and a whole session whose log holds no password.
 #include "net/Loading.h"
 
 #include "core/CourierApplication.h"

@@ -1,6 +1,7 @@
 // The HTTP worker over real loopback HTTP against the scripted server: the
 // bytes on the wire, every answer form a server or the network can cause,
-// the URL length boundary and the redirect rules.
+// the URL length boundary, the path sent as built, the answer cap and the
+// redirect rules.
 #include "net/HttpWorker.h"
 
 #include "core/Lib.h"
