@@ -151,7 +151,7 @@ void drawDigits(Canvas& canvas, const Picture& p, int ox, int oy) {
 void drawName(Canvas& canvas, const Picture& p, int ox, int oy, uint8_t ink) {
     const std::string label = p.name.substr(0, p.name.rfind('.'));
     const int textWidth = static_cast<int>(label.size()) * 4 - 1;
-    const int scale = p.width >= 64 && p.height >= 40 && textWidth * 2 <= p.width - 6 ? 2 : 1;
+    const int scale = p.width >= 64 && p.height >= 56 && textWidth * 2 <= p.width - 6 ? 2 : 1;
     if (p.height < 5 * scale + 4) return;
     const int x0 = ox + 3, y0 = oy + 3;
     for (size_t i = 0; i < label.size(); ++i) {

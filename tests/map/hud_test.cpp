@@ -351,12 +351,12 @@ TEST_F(HudTest, FriendBadgeHangsHiddenOnTheFriendsButton_NoMailBadge) {
     ASSERT_NE(map->friendBadge, nullptr);
     EXPECT_EQ(map->friendBadge->getParent(), button);
     EXPECT_FALSE(map->friendBadge->isVisible());
-    // An 80-pixel button and a 48-pixel badge.
-    EXPECT_EQ(map->friendBadge->getPosition(), Vec2(56, 80));
+    // A 56-pixel button and a 24-pixel badge.
+    EXPECT_EQ(map->friendBadge->getPosition(), Vec2(44, 56));
     ASSERT_NE(map->friendCountLabel, nullptr);
     EXPECT_EQ(map->friendCountLabel, map->friendBadge->getChildByTag(0));
     EXPECT_EQ(map->friendCountLabel->getString(), "2");
-    EXPECT_EQ(map->friendCountLabel->getPosition(), Vec2(24, 24));
+    EXPECT_EQ(map->friendCountLabel->getPosition(), Vec2(12, 12));
     EXPECT_FALSE(map->friendCountLabel->isVisible());
     EXPECT_EQ(map->mailBadge, nullptr);
     EXPECT_EQ(map->mailCountLabel, nullptr);
