@@ -1,6 +1,8 @@
 // The sample player's documents and the answers of every request path.
 #include "tests/server/SampleCity.h"
 
+#include "core/TextTables.h"
+
 #include <json/json.h>
 
 #include <map>
@@ -321,12 +323,25 @@ std::string SampleCity::registerName(const std::string& name) {
     city["user"]["username"] = names_[id];
     city["dock"][0]["uid"] = std::stoi(id);
     cities_[id] = city;
+    if (name != "2") passwords_[id] = PasswordHash::of(platformLoginPassword());
     Json::Value welcome = parseText(kWelcomeMail);
     welcome["id"] = newId();
     mail_[id] = Json::Value(Json::arrayValue);
     mail_[id].append(welcome);
     save();
     return loadCity(id);
+}
+
+std::string SampleCity::loginByName(const std::string& name, const std::string& password) {
+    if (name == kName) return password == kPassword ? loadCity(kUid) : "no user";
+    for (const auto& entry : names_) {
+        if (entry.second != name) continue;
+        const auto kept = passwords_.find(entry.first);
+        if (kept != passwords_.end() && kept->second.matches(password))
+            return loadCity(entry.first);
+        break;
+    }
+    return "no user";
 }
 
 std::string SampleCity::nameOf(const std::string& uid) {
@@ -352,10 +367,7 @@ std::string SampleCity::answer(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (head == "login") {
         const std::string mode = segment(parts, 1);
-        if (mode == "2") {
-            if (segment(parts, 4) == kName && segment(parts, 5) == kPassword) return loadCity(kUid);
-            return "no user";
-        }
+        if (mode == "2") return loginByName(segment(parts, 4), segment(parts, 5));
         // Any id logs in: an unknown one to the fixture city under that id.
         const std::string uid = segment(parts, 2).empty() ? kUid : segment(parts, 2);
         const bool known = cities_.count(uid) != 0;
@@ -369,6 +381,7 @@ std::string SampleCity::answer(const std::string& path) {
         if (!isLegalName(name)) return "erro";
         if (!takenNames_.insert(name).second) return "username is exist";
         names_[segment(parts, 1)] = name;
+        passwords_[segment(parts, 1)] = PasswordHash::of(segment(parts, 4));
         Json::Value& city = cityOf(segment(parts, 1));
         city["user"]["username"] = name;
         city["user"]["isGuest"] = 2;
