@@ -94,7 +94,16 @@ TEST_F(ScriptedServerTest, FirstLoadChainAnswersAreJson) {
     for (const char* tab : {"shipshops", "buildshops", "goldshops", "oilshops", "slivershops",
                             "stuffs", "expandshops"})
         EXPECT_GT(shop[tab].size(), 0u) << tab;
-    for (const Json::Value& item : shop["stuffs"]) EXPECT_TRUE(item["stuffname"].isString());
+    for (const Json::Value& item : shop["stuffs"]) {
+        EXPECT_TRUE(item["stuffname"].isString());
+        EXPECT_TRUE(item["stuffType"].isInt());
+    }
+    for (const Json::Value& area : shop["expandshops"]) EXPECT_TRUE(area["expandname"].isString());
+    // The lottery's prizes and a draw carry their prize under "award".
+    const Json::Value prizes = testsupport::parseJson(get("/getBigAward/10023"));
+    EXPECT_TRUE(prizes["times"].isInt());
+    EXPECT_TRUE(prizes["award"]["awardtype"].isInt());
+    EXPECT_TRUE(testsupport::parseJson(get("/getAward/10023/4"))["award"]["awardname"].isString());
 }
 
 TEST_F(ScriptedServerTest, TheNextCityLoadShowsWhatTheRequestsChanged) {

@@ -159,30 +159,29 @@ const char* const kShop = R"({
      "moneyType": 1}
   ],
   "stuffs": [
-    {"id": 51, "objId": -100, "stuffname": "VIP卡", "description": "一周VIP", "price": 50,
-     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
-    {"id": 52, "objId": -99, "stuffname": "升级卡", "description": "快递员直接升级", "price": 20,
-     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
-    {"id": 53, "objId": 5, "stuffname": "加速卡", "description": "加速", "price": 10,
-     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10}
+    {"id": 51, "objId": -100, "stuffname": "VIP卡", "description": "一周VIP", "stuffType": 1,
+     "price": 50, "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
+    {"id": 52, "objId": -99, "stuffname": "升级卡", "description": "快递员直接升级",
+     "stuffType": 2, "price": 20, "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
+    {"id": 53, "objId": 5, "stuffname": "加速卡", "description": "加速", "stuffType": 3,
+     "price": 10, "moneyType": 0, "lv": 1, "vip": 10, "discount": 10}
   ],
-  "goldshops": [{"id": 61, "usd": "¥1", "gold": 10, "dGlod": 0},
-                {"id": 62, "usd": "¥5", "gold": 50, "dGlod": 5}],
+  "goldshops": [{"id": 61, "usd": "¥1", "gold": 10, "dGlod": 0, "discount": 10, "vip": -1},
+                {"id": 62, "usd": "¥5", "gold": 50, "dGlod": 5, "discount": 10, "vip": -1}],
   "oilshops": [{"id": 71, "oil": 10, "dOil": 0, "sliver": 100, "vip": 10, "discount": 10},
                {"id": 72, "oil": 50, "dOil": 5, "sliver": 450, "vip": 10, "discount": 10}],
   "slivershops": [{"id": 81, "sliver": 1000, "dSliver": 0, "gold": 10, "vip": 10,
                    "discount": 10}],
   "expandshops": [{"id": 91, "objId": 1, "lv": 1, "price": 1000, "vip": 10, "discount": 10,
-                   "moneyType": 1, "description": "北区"}],
+                   "moneyType": 1, "expandname": "北区", "description": "北区"}],
   "shipdraws": [{"objId": 0, "exp": 0, "price": 0}, {"objId": 1, "exp": 5, "price": 10}],
   "dockdraws": [{"objId": 1, "exp": 10, "price": 0}, {"objId": 2, "exp": 30, "price": 20}]
 })";
 
-const char* const kPrizes = R"({"jiang": [
-  {"id": 1, "name": "钞票", "type": 0, "count": 10},
-  {"id": 2, "name": "银币", "type": 1, "count": 500},
-  {"id": 3, "name": "食物", "type": 2, "count": 5}
-]})";
+// The lottery: the free draw was an hour ago (milliseconds), and the prize
+// on show.
+const char* const kPrizes = R"({"times": 3600000,
+  "award": {"awardtype": 3, "objId": 30, "awardname": "银币大奖"}})";
 
 const char* const kFriends = R"([
   {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "vip": 0},
@@ -199,18 +198,25 @@ const char* const kMail = R"({"times": "2026-12-26 12:00:00", "message_list": [
   {"id": 62, "send_from": 10032, "isread": false, "mtype": 2, "content": "送你一张卡"}
 ]})";
 
+// Every ranking's rows carry all four ranked values, as text.
 const char* const kRanking = R"([
-  {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "value": 900},
-  {"uid": 10023, "username": "courier", "headimg": "2", "lv": 3, "value": 500}
+  {"uid": 10031, "username": "alice", "headimg": "3", "vip": "0", "daymoney": "900",
+   "gold": "70", "sliver": "8000", "lv": "12"},
+  {"uid": 10023, "username": "courier", "headimg": "2", "vip": "3", "daymoney": "500",
+   "gold": "60", "sliver": "2100", "lv": "3"}
 ])";
 
-const char* const kDailyRanking = R"({"isGived": 0, "top": [
-  {"uid": 10023, "username": "courier", "headimg": "2", "rank": 1, "value": 500}
+// Yesterday's income; its award not claimed yet ("isGived" the text "0").
+const char* const kDailyRanking = R"({"isGived": "0", "top_msg": "前十名可领奖", "top": [
+  {"uid": 10023, "username": "courier", "headimg": "2", "vip": "3", "daymoney": "500"},
+  {"uid": 10031, "username": "alice", "headimg": "3", "vip": "0", "daymoney": "400"}
 ]})";
 
+// The player may claim activity 7, not 9.
 const char* const kActivities = R"({"activitys": [
-  {"id": 1, "name": "每日登录", "lingqu": 1}, {"id": 2, "name": "升到五级", "lingqu": 0}
-], "user_activity": {"1": 1}})";
+  {"id": 7, "activity_name": "每日登录", "valid": "12-31", "activity_content": "登录就送银币"},
+  {"id": 9, "activity_name": "升到五级", "valid": "12-31", "activity_content": "升级送钞票"}
+], "user_activity": {"7": 1, "9": 0}})";
 
 const char* const kReward = R"({"user_bag": [
   {"id": 7, "objId": -100, "name": "VIP卡", "description": "一周VIP", "stuffType": 1, "count": 2}
@@ -219,7 +225,9 @@ const char* const kReward = R"({"user_bag": [
 ], "user": {"gold": 510, "sliver": 2100, "oil": 50, "ustone": 2, "vip": 0},
  "message": "领奖成功"})";
 
-const char* const kDraw = R"({"id": 2, "name": "银币", "type": 1, "count": 500})";
+// A draw's prize: 30 silver.
+const char* const kDraw = R"({"award": {"awardtype": 3, "objId": 30, "awardname": "银币",
+  "description": ""}})";
 
 // First path segment to its answer, for the paths whose answer depends on
 // nothing in the request.
