@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 #include <json/json.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,6 +35,8 @@ const double kDefaultTimeout = 60;
 // none at all; the top keeps the milliseconds well inside a long.
 const double kShortestTimeout = 0.001;
 const double kLongestTimeout = 600;
+
+std::atomic<HttpWorker::Transport> transport{nullptr};
 
 bool isProtocolToken(const std::string& text) {
     for (const char* token : kProtocolTokens)
@@ -150,12 +153,19 @@ HttpWorker* HttpWorker::loadJSON(const char* url) {
 
 void* HttpWorker::run(void* self) {
     auto* worker = static_cast<HttpWorker*>(self);
-    initCurlOnce();
-    Lib::strJson = transfer(worker->url, Lib::md5Random);
+    const Transport replaced = transport.load();
+    if (replaced) {
+        Lib::strJson = replaced(worker->url);
+    } else {
+        initCurlOnce();
+        Lib::strJson = transfer(worker->url, Lib::md5Random);
+    }
     // Last: the GL thread reads the answer once it sees the flag clear.
     Lib::isThreadRunning.store(false, std::memory_order_release);
     return nullptr;
 }
+
+void HttpWorker::setTransport(Transport replacement) { transport.store(replacement); }
 
 HttpWorker::~HttpWorker() { join(); }
 
