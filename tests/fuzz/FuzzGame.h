@@ -119,9 +119,11 @@ inline bool inTree(const engine::Node* root, const engine::Node* node) {
     return false;
 }
 
-// Null, or a node of the scene on screen.
+// Null, or a node of the scene on screen or of the one replacing it.
 inline bool liveOrNull(const engine::Node* node) {
-    return !node || inTree(engine::Director::getInstance()->getRunningScene(), node);
+    const engine::Director* director = engine::Director::getInstance();
+    return !node || inTree(director->getRunningScene(), node) ||
+           inTree(director->getNextScene(), node);
 }
 
 // What holds in any state: the thirteen departure vectors one length and
