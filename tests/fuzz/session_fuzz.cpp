@@ -149,6 +149,22 @@ void bringPollsDue(MyMap* map) {
         *counter = kDue;
 }
 
+// What a player on the map does next, in turn: wait for the polls, visit the
+// first friend the way the friends panel does, and go home again.
+void nudgeMap(MyMap* map, int turn) {
+    const Json::Value& first = Lib::jsonElement(Lib::jsonFriend, 0);
+    const std::string id = Lib::jsonText(first, "uid");
+    if (turn % 3 == 1 && !Lib::isFriend && !id.empty()) {
+        Lib::scenceIdTemp = Lib::scenceId;
+        Lib::scenceId = 0;
+        map->lookFriend(id, 1);
+    } else if (turn % 3 == 2 && Lib::isFriend) {
+        map->loginMy(1);
+    } else {
+        bringPollsDue(map);
+    }
+}
+
 // Types into a field of the open form.
 void typeInto(CursorTextField* field, const std::string& text) {
     if (!field) return;
@@ -183,6 +199,7 @@ void startChain(int way) {
 void play() {
     int quiet = 0;
     bool lastNudge = false;
+    int turn = 0;
     int sent = requestsSent.load();
     for (int frame = 0; frame < kMostFrames; ++frame) {
         step();
@@ -200,7 +217,7 @@ void play() {
         lastNudge = usedUp();
         quiet = 0;
         if (MyMap::instance && !MyMap::instance->isNotBuilt)
-            bringPollsDue(MyMap::instance);
+            nudgeMap(MyMap::instance, turn++);
         else if (!enterPopup())
             return;
     }
