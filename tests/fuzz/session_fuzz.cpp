@@ -23,6 +23,7 @@
 #include "engine/platform/Director.h"
 #include "map/MyMap.h"
 #include "net/HttpWorker.h"
+#include "net/Loading.h"
 #include "panels/subLayer.h"
 #include "tests/fuzz/FuzzGame.h"
 #include "tests/support/FreshGame.h"
@@ -117,6 +118,10 @@ void step() {
     waitForWorker();
     engine::Director::getInstance()->mainLoop(kFrameDt);
     fuzzgame::checkShape();
+    // What the store keeps as the account: a bad answer never puts there an
+    // id the server cannot have issued.
+    fuzzgame::check(Lib::myUid.empty() || Loading::isServerId(Lib::myUid),
+                    "the player's id is a server id");
 }
 
 // The menu button of the title's panel, pressed the way its touch does.
