@@ -5,8 +5,9 @@
 // mail poll's "times", an activity id, the mail ids, and the texts that go
 // out encoded. The rest of the input is those values, split at zero bytes
 // and handed out to the chosen fields in turn. The request is built by the
-// loading layer on the fixed map state and sent by the real worker to a
-// listener of this program on loopback. When it goes out, the target that
+// loading layer on the fixed map state (a city load's first step, or the
+// map's own partner share, through their own starts) and sent by the real
+// worker to a listener of this program on loopback. When it goes out, the target that
 // arrives must be the path the builder made, byte for byte, with as many
 // "/" as the same request with plain values, no query but the item's own
 // "?json=" and no fragment; when the builder refuses it, nothing arrives.
@@ -137,7 +138,9 @@ void applyValues(const Values& v) {
 
 // --- The requests ---
 
-enum class Start { Queue, CityLoad };
+// How the request starts: its path through a loading layer's send, a city
+// load's first step, or the map's own periodic work and queue.
+enum class Start { Queue, CityLoad, MapWork };
 
 struct Request {
     int kind;
@@ -167,6 +170,15 @@ void visit() {
     Lib::isLoadMap = false;
     Lib::isGohome = false;
     Lib::isFriend = true;
+}
+// The partner share that the map reports with its periodic work: the
+// partner is a friend's id from the route.
+void partnerShare() {
+    Lib::v_hxUser = {Lib::friendId};
+    Lib::v_hxSliver = {100};
+    Lib::v_hxExp = {5};
+    Lib::HeadImg = "2";
+    MyMap::instance->countUpUser2 = 1 << 20;
 }
 void vipCard() { Lib::objIndex = -100; }
 void levelCard() {
@@ -250,6 +262,7 @@ const Request kRequests[] = {
     PLAIN(258, path_upgradeship),
     PLAIN(259, path_buystone),
     PLAIN(260, path_upgradeship),
+    {151, [] { return std::string(); }, Start::MapWork, partnerShare},
 };
 const std::size_t kRequestCount = sizeof kRequests / sizeof kRequests[0];
 
@@ -271,15 +284,23 @@ Sent send(const Request& request, const Values& values) {
     if (request.prepare) request.prepare();
     takeTargets();
 
-    engine::RefPtr<Loading> layer(Loading::create(request.start == Start::CityLoad ? 142 : -1));
-    map->addChild(layer.get());
-    if (request.start == Start::CityLoad)
-        layer->callBack1();
-    else
-        layer->conn2(request.path(), request.kind, 0);
+    engine::RefPtr<Loading> layer;
+    if (request.start == Start::MapWork) {
+        map->addSome();
+        map->pumpQueue();
+        for (engine::Node* child : map->getChildren())
+            if (auto* queued = dynamic_cast<Loading*>(child)) layer.reset(queued);
+    } else {
+        layer.reset(Loading::create(request.start == Start::CityLoad ? 142 : -1));
+        map->addChild(layer.get());
+        if (request.start == Start::CityLoad)
+            layer->callBack1();
+        else
+            layer->conn2(request.path(), request.kind, 0);
+    }
 
     Sent sent;
-    if (layer->worker) sent.built = layer->worker->url.substr(base.size());
+    if (layer && layer->worker) sent.built = layer->worker->url.substr(base.size());
     while (Lib::isThreadRunning.load(std::memory_order_acquire)) std::this_thread::yield();
     sent.arrived = takeTargets();
     engine::Director::getInstance()->reset();
