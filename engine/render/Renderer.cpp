@@ -25,7 +25,7 @@ Canvas Renderer::drawFrame() {
     const int height = static_cast<int>(std::lround(frame.height));
     if (width <= 0 || height <= 0) return {};
 
-    DrawList list(width, height, kScreenClear);
+    DrawList list(width, height, kScreenClear, DrawList::Overflow::Keep);
     Recorder::beginFrame(&list);
     scene->visit();
     Recorder::endFrame(&list);

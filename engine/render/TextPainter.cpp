@@ -74,15 +74,17 @@ PangoContext* context() {
 }
 
 // Where a line of `width` × `height` pixels goes in its rectangle, and how
-// much it shrinks to fit.
+// much it shrinks to fit. Only a line wider than its rectangle shrinks: the
+// font's line height (ascent and descent) is taller than the metric's line
+// of one font size, and fitting it would draw the text smaller than its
+// size. It is centred on the rectangle instead and may reach past it.
 struct Placement {
     double x, y, scale;
 };
 
 Placement place(const Rect& px, double width, double height, TextHAlignment alignment) {
     double scale = 1;
-    if (width > px.size.width) scale = std::min(scale, px.size.width / width);
-    if (height > px.size.height) scale = std::min(scale, px.size.height / height);
+    if (width > px.size.width) scale = px.size.width / width;
     double w = width * scale, h = height * scale;
     double x = px.origin.x;
     if (alignment == TextHAlignment::Center) x += (px.size.width - w) / 2;

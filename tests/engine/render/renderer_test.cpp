@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -522,3 +523,59 @@ TEST_F(RendererTest, FrameIsWrittenAsAnRgbPng) {
 }
 
 } // namespace
+
+namespace {
+
+// The rows and columns with any pixel brighter than the screen.
+PixelBox inkedBox(const engine::render::Canvas& picture) {
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.at(x, y).r > 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
+TEST_F(RendererTest, TextIsDrawnAtItsFontSize) {
+    // A square CJK glyph fills most of its em: at size 60 its ink is about
+    // 53 pixels high (45 when text was fitted by the font's line height), a
+    // row of three about as wide as the metric's 180.
+    engine::LabelTTF* label = engine::LabelTTF::create("国国国", "Arial", 60);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 100);
+    scene->addChild(label);
+    EXPECT_EQ(label->getContentSize().height, 60) << "the metric's line";
+    PixelBox ink = inkedBox(stage.picture());
+    EXPECT_GE(ink.height, 50) << describe(ink);
+    EXPECT_LE(ink.height, 60) << describe(ink);
+    EXPECT_GE(ink.width, 160) << describe(ink);
+    EXPECT_LE(ink.width, 180) << describe(ink);
+    // Inside the label's box.
+    EXPECT_GE(ink.x, 100);
+    EXPECT_GE(ink.y, 640 - 160);
+    EXPECT_LE(ink.y + ink.height, 640 - 100);
+}
+
+TEST_F(RendererTest, FrameOfManyDrawsKeepsTheFirstAtFrameResolution) {
+    // More draws than a render texture keeps, in a frame twice the design
+    // size: the first and the last still show, each 2 × 2 pixels a point.
+    setFrame(1920, 1280);
+    const int count = static_cast<int>(engine::render::DrawList::kOpLimit) + 100;
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* dot = solidSprite(1, 1, i == 0 ? kRed : i == count - 1 ? kBlue : kGreen);
+        dot->setPosition(static_cast<float>(i % 900), static_cast<float>(i / 900) * 2);
+        scene->addChild(dot);
+    }
+    engine::render::Canvas picture = stage.picture();
+    EXPECT_EQ(describe(boxOf(picture, kRed)), describe(PixelBox{0, 1278, 2, 2}));
+    const int last = count - 1;
+    EXPECT_EQ(describe(boxOf(picture, kBlue)),
+              describe(PixelBox{(last % 900) * 2, 1278 - (last / 900) * 4, 2, 2}));
+}
