@@ -39,8 +39,8 @@ bool RatioReporter::printRatios() const {
             continue;
         }
         for (const auto& [name, time] : realTimes_)
-            if (!isBaseline(name) && name.compare(0, baseline.casePrefix.size(),
-                                                  baseline.casePrefix) == 0)
+            if (!isBaseline(name) &&
+                name.compare(0, baseline.casePrefix.size(), baseline.casePrefix) == 0)
                 std::printf("%s: %.2f x %s%s\n", name.c_str(), time / base->second,
                             baseline.name.c_str(), medians_.count(name) ? " (medians)" : "");
     }

@@ -17,7 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Painter.h"
+#include "engine/render/FramePainter.h"
 #include "engine/render/Recorder.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/Texture2D.h"
@@ -137,9 +137,9 @@ private:
         title->addChild(controller);
         stage_->runScene(title);
         stage_->stepFrames(30);
-        engine::Node* menu = controller->sub ? controller->sub->spr_back->getChildByTag(
-                                                   subLayer::kTagMenu)
-                                             : nullptr;
+        engine::Node* menu = controller->sub
+                                 ? controller->sub->spr_back->getChildByTag(subLayer::kTagMenu)
+                                 : nullptr;
         engine::Node* enter = menu ? menu->getChildByTag(kEnterGame) : nullptr;
         if (!enter) return false;
         stage_->tapNode(enter);
@@ -158,8 +158,6 @@ private:
     bool ready_ = false;
 };
 
-std::unique_ptr<engine::render::DrawList> recordMap();
-
 bool mapReady(benchmark::State& state) {
     if (MapScreen::get().ready()) return true;
     state.SkipWithError("the map with its courier list could not be reached");
@@ -169,21 +167,6 @@ bool mapReady(benchmark::State& state) {
 void map_pixel_copy(benchmark::State& state) {
     if (!mapReady(state)) return;
     const engine::render::Canvas frame = engine::render::Renderer::drawFrame();
-    frame.writePng("/tmp/render_map.png", false); // TEMP
-    {
-        auto list = recordMap();
-        double total = 0;
-        for (const auto& op : list->ops()) {
-            engine::Rect b = op.transform.applyRect(op.quad);
-            double area = b.size.width * b.size.height;
-            total += area;
-            std::fprintf(stderr, "op %6.0f,%6.0f %6.0fx%6.0f tex=%dx%d text=%d rt=%d a=%d blend=%u,%u rot=%g,%g near=%d\n",
-                b.origin.x, b.origin.y, b.size.width, b.size.height,
-                op.texture ? op.texture->getPixelsWide() : 0, op.texture ? op.texture->getPixelsHigh() : 0,
-                op.text ? 1 : 0, op.renderTarget ? 1 : 0, op.colour.a, op.blend.src, op.blend.dst, op.transform.b, op.transform.c, op.nearest);
-        }
-        std::fprintf(stderr, "ops %zu area %.0f screens %.2f\n", list->ops().size(), total, total / (960.0 * 640));
-    }
     std::vector<uint8_t> shown(frame.pixels().size());
     for (auto _ : state) {
         std::memcpy(shown.data(), frame.pixels().data(), shown.size());
@@ -198,8 +181,8 @@ void map_bare_walk(benchmark::State& state) {
 
 // The frame's draw list, as the renderer records it.
 std::unique_ptr<engine::render::DrawList> recordMap() {
-    auto list = std::make_unique<engine::render::DrawList>(960, 640,
-                                                           engine::render::Renderer::kScreenClear);
+    auto list = std::make_unique<engine::render::DrawList>(
+        960, 640, engine::render::Renderer::kScreenClear, engine::render::DrawList::Overflow::Keep);
     engine::render::Recorder::beginFrame(list.get());
     MapScreen::get().scene()->visit();
     engine::render::Recorder::endFrame(list.get());
@@ -211,21 +194,50 @@ void map_recorded_visit(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(recordMap());
 }
 
+// Everything painted anew: the window's painter with the last frame
+// forgotten, but for what its draws put on the screen.
+void map_full_frame(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    engine::render::FramePainter painter;
+    for (auto _ : state) {
+        painter.forgetFrame();
+        benchmark::DoNotOptimize(engine::render::Renderer::drawFrame(painter).pixels().data());
+    }
+}
+
+// The window's case: the next frame of a still screen.
+void map_next_frame(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    engine::render::FramePainter painter;
+    engine::render::Renderer::drawFrame(painter);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::render::Renderer::drawFrame(painter).pixels().data());
+}
+
+// A picture that keeps nothing: what a test's picture of the screen costs.
 void map_picture(benchmark::State& state) {
     if (!mapReady(state)) return;
     for (auto _ : state) benchmark::DoNotOptimize(engine::render::Renderer::drawFrame());
 }
 
+// The plain painter, every draw painted whole.
+void map_plain_painter(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::render::Renderer::drawFramePlain());
+}
+
 BENCHMARK(map_pixel_copy);
 BENCHMARK(map_bare_walk);
 BENCHMARK(map_recorded_visit);
+BENCHMARK(map_full_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_next_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(map_picture)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_plain_painter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::runWithRatios(argc, argv,
-                                {{"grid_bare_walk", "grid_"},
-                                 {"map_bare_walk", "map_"},
-                                 {"map_pixel_copy", "map_"}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"grid_bare_walk", "grid_"}, {"map_bare_walk", "map_"}, {"map_pixel_copy", "map_"}});
 }

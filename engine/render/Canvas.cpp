@@ -31,9 +31,12 @@ float factor(unsigned gl, const float s[4], const float d[4], int c) {
 }
 
 // lround of the clamped value times 255, in integers: x - trunc(x) is exact
-// for x in [0, 255], so the half-way test rounds as lround does.
+// for x in [0, 255], so the half-way test rounds as lround does. The clamp
+// is fmin(1, fmax(0, v)) in comparisons, NaN to 0 as there, which the
+// compiler keeps inline.
 uint8_t toByte(float v) {
-    const float x = std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f;
+    const float low = v > 0.0f ? v : 0.0f;
+    const float x = (low < 1.0f ? low : 1.0f) * 255.0f;
     const int whole = static_cast<int>(x);
     return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }

@@ -23,6 +23,8 @@ public:
     bool empty() const { return width_ <= 0 || height_ <= 0; }
     // Rows top to bottom, 4 bytes a pixel.
     const std::vector<uint8_t>& pixels() const { return rgba_; }
+    // The same pixels to write, for a painter that keeps a canvas between frames.
+    uint8_t* data() { return rgba_.data(); }
     // x from the left, y from the top; transparent black outside.
     Color4B at(int x, int y) const;
 

@@ -57,6 +57,22 @@ std::string describe(const PixelBox& b) {
            std::to_string(b.height);
 }
 
+std::string pictureDifference(const engine::render::Canvas& a, const engine::render::Canvas& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return "sizes " + describe(PixelBox{0, 0, a.width(), a.height()}) + " and " +
+               describe(PixelBox{0, 0, b.width(), b.height()});
+    std::size_t differ = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.at(x, y) == b.at(x, y))) {
+                if (differ++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " +
+                            describe(a.at(x, y)) + " and " + describe(b.at(x, y));
+            }
+    return differ ? std::to_string(differ) + " pixels differ, the first at " + first : "";
+}
+
 std::string describe(const engine::Color4B& c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a);

@@ -28,6 +28,9 @@ PixelBox boxOf(const engine::render::Canvas& picture, const engine::Color4B& col
 // Pixels that are not the screen's clear colour.
 PixelBox drawnBox(const engine::render::Canvas& picture);
 std::string describe(const PixelBox& box);
+// Empty when both pictures hold the same pixels; else how many differ and
+// where the first one is.
+std::string pictureDifference(const engine::render::Canvas& a, const engine::render::Canvas& b);
 std::string describe(const engine::Color4B& colour);
 
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FramePainter.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextPainter.h"
@@ -578,4 +579,77 @@ TEST_F(RendererTest, FrameOfManyDrawsKeepsTheFirstAtFrameResolution) {
     const int last = count - 1;
     EXPECT_EQ(describe(boxOf(picture, kBlue)),
               describe(PixelBox{(last % 900) * 2, 1278 - (last / 900) * 4, 2, 2}));
+}
+
+// The window's painter against the plain one, frame after frame, on a scene
+// of what the frame painter treats apart: opaque and translucent sprites
+// over each other, a turned and scaled one, a clipped one, text, a progress
+// timer, a render texture, a colour layer of nothing, and changes between
+// frames that move, tint, add and take away draws.
+TEST_F(RendererTest, FramePainterPaintsWhatThePlainPainterPaints) {
+    setFrame(1440, 960); // not the design size: a scale from points to pixels
+    scene->addChild(engine::LayerColor::create(Color4B(30, 60, 90, 255)));
+    engine::Sprite* back = premultipliedWhite(300);
+    back->setColor({200, 180, 20});
+    scene->addChild(back);
+    engine::Sprite* glass = solidSprite(120, 80, Color4B(0, 200, 255, 100));
+    glass->setPosition(100, 100);
+    scene->addChild(glass);
+    engine::Sprite* turned = solidSprite(60, 30, kRed);
+    turned->setPosition(400, 300);
+    turned->setRotation(30);
+    turned->setScale(1.7f);
+    scene->addChild(turned);
+    engine::LabelTTF* label = engine::LabelTTF::create("停车位 12:30", "Arial", 22);
+    label->setPosition(500, 500);
+    scene->addChild(label);
+    engine::ProgressTimer* timer = engine::ProgressTimer::create(solidSprite(80, 80, kGreen));
+    timer->setType(engine::ProgressTimer::Type::Radial);
+    timer->setPercentage(40);
+    timer->setPosition(700, 200);
+    scene->addChild(timer);
+    engine::RenderTexture* target = engine::RenderTexture::create(64, 64);
+    target->clear(0, 0, 1, 0.5f);
+    target->setPosition(800, 500);
+    scene->addChild(target);
+    scene->addChild(engine::LayerColor::create(Color4B(0, 0, 0, 0), 500, 400));
+
+    engine::render::FramePainter painter;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first frame", [] {}},
+        {"the same again", [] {}},
+        {"a sprite moves by a fraction", [&] { glass->setPosition(130.25f, 90.5f); }},
+        {"a label changes its text", [&] { label->setString("停车位 12:29"); }},
+        {"the timer runs on and a tint changes",
+         [&] {
+             timer->setPercentage(65);
+             back->setColor({20, 180, 200});
+         }},
+        {"a draw is added on top", [&] { scene->addChild(solidSprite(900, 600, kBlue), 5); }},
+        {"and taken away", [&] { scene->getChildren().back()->removeFromParent(); }},
+        {"the render texture is drawn into",
+         [&] {
+             engine::Sprite* dot = solidSprite(10, 10, kWhite);
+             target->begin();
+             dot->visit();
+             target->end();
+         }},
+        {"a clipped, flipped sprite in the corner",
+         [&] {
+             engine::Sprite* corner = solidSprite(50, 50, Color4B(255, 128, 0, 200));
+             corner->setFlipX(true);
+             corner->setPosition(940, 620);
+             scene->addChild(corner);
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        const engine::render::Canvas plain = engine::render::Renderer::drawFramePlain();
+        EXPECT_EQ(
+            testsupport::pictureDifference(engine::render::Renderer::drawFrame(painter), plain),
+            "");
+        EXPECT_EQ(testsupport::pictureDifference(engine::render::Renderer::drawFrame(), plain), "")
+            << "a picture that keeps nothing";
+    }
 }
