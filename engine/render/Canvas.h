@@ -28,6 +28,18 @@ public:
     // x from the left, y from the top; transparent black outside.
     Color4B at(int x, int y) const;
 
+    // The byte a channel value from 0 to 1 is stored as: lround of the
+    // clamped value times 255, in integers (x - trunc(x) is exact for x in
+    // [0, 255], so the half-way test rounds as lround does). The clamp is
+    // fmin(1, fmax(0, v)) in comparisons, NaN to 0 as there, which the
+    // compiler keeps inline.
+    static uint8_t toByte(float v) {
+        const float low = v > 0.0f ? v : 0.0f;
+        const float x = (low < 1.0f ? low : 1.0f) * 255.0f;
+        const int whole = static_cast<int>(x);
+        return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    }
+
     // dst = src × srcFactor + dst × dstFactor for each channel, clamped, at
     // x from the left and y from the bottom (GL's window coordinates). src
     // holds channels from 0 to 1.

@@ -38,6 +38,15 @@ namespace {
 
 constexpr int kTile = 32;
 
+// What a column or a row of an upright quad's pixels shares: its quad
+// coordinate, whether that lies inside the quad, and where its texel
+// coordinate falls.
+struct AxisLine {
+    float local = 0;
+    bool inside = false;
+    sampling::Tap tap;
+};
+
 bool sameBits(const void* a, const void* b, std::size_t size) {
     return std::memcmp(a, b, size) == 0;
 }
@@ -229,41 +238,71 @@ void FramePainter::build(Placed& p) {
     const AffineTransform inverse = m.invert();
     // An upright quad's point of a pixel centre has its x from the column
     // and its y from the row alone, bit for bit as the plain painter's
-    // product with each centre: the zero terms add exactly nothing.
+    // product with each centre (the zero terms add exactly nothing), and so
+    // has each texel coordinate: what a column or a row shares is worked
+    // out once.
     const bool upright = inverse.b == 0 && inverse.c == 0;
-    std::vector<float> columnX, rowY;
+    std::vector<AxisLine> columns, rows;
     if (upright) {
-        for (int x = p.box.x0; x < p.box.x1; ++x)
-            columnX.push_back(
+        for (int x = p.box.x0; x < p.box.x1; ++x) {
+            AxisLine line;
+            line.local =
                 inverse.apply({static_cast<float>(x) + 0.5f, static_cast<float>(p.box.y0) + 0.5f})
-                    .x);
-        for (int y = p.box.y0; y < p.box.y1; ++y)
-            rowY.push_back(
+                    .x;
+            line.inside = !(line.local < q.getMinX() || line.local >= q.getMaxX());
+            float u, v;
+            sampling::texelCoordinates(src, (line.local - q.getMinX()) / q.size.width, 0, &u, &v);
+            line.tap = sampling::tapOf(src.rotated ? v : u, src.nearest);
+            columns.push_back(line);
+        }
+        for (int y = p.box.y0; y < p.box.y1; ++y) {
+            AxisLine line;
+            line.local =
                 inverse.apply({static_cast<float>(p.box.x0) + 0.5f, static_cast<float>(y) + 0.5f})
-                    .y);
+                    .y;
+            line.inside = !(line.local < q.getMinY() || line.local >= q.getMaxY());
+            float u, v;
+            sampling::texelCoordinates(src, 0, (line.local - q.getMinY()) / q.size.height, &u, &v);
+            line.tap = sampling::tapOf(src.rotated ? u : v, src.nearest);
+            rows.push_back(line);
+        }
     }
+    const bool whole = op.shape.kind == ProgressShape::Kind::Whole;
     const float tint[4] = {op.colour.r / 255.0f, op.colour.g / 255.0f, op.colour.b / 255.0f,
                            op.colour.a / 255.0f};
     const bool spritePair = op.blend.dst == blend::ONE_MINUS_SRC_ALPHA &&
                             (op.blend.src == blend::ONE || op.blend.src == blend::SRC_ALPHA);
     const bool skipClear = spritePair && clearSourceKeepsBytes();
-    Canvas scratch(1, 1, {0, 0, 0, 0});
     std::size_t blended = 0;
     for (int y = p.box.y0; y < p.box.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - p.box.y0);
         p.rowStart[row] = blended;
+        if (upright && !rows[row].inside) continue;
         for (int x = p.box.x0; x < p.box.x1; ++x) {
             const std::size_t column = static_cast<std::size_t>(x - p.box.x0);
-            Vec2 l =
-                upright
-                    ? Vec2(columnX[column], rowY[row])
-                    : inverse.apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            if (l.x < q.getMinX() || l.x >= q.getMaxX() || l.y < q.getMinY() || l.y >= q.getMaxY())
-                continue;
-            if (!sampling::shapeShows(op.shape, l)) continue;
             float texel[4];
-            sampling::texelAt(src, (l.x - q.getMinX()) / q.size.width,
-                              (l.y - q.getMinY()) / q.size.height, texel);
+            if (upright) {
+                const AxisLine& across = columns[column];
+                const AxisLine& up = rows[row];
+                if (!across.inside) continue;
+                if (!whole && !sampling::shapeShows(op.shape, Vec2(across.local, up.local)))
+                    continue;
+                if (!src.texels.data) {
+                    texel[0] = texel[1] = texel[2] = texel[3] = 1;
+                } else {
+                    sampling::sampleTaps(src.texels, src.rotated ? up.tap : across.tap,
+                                         src.rotated ? across.tap : up.tap, src.nearest, texel);
+                }
+            } else {
+                Vec2 l =
+                    inverse.apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                if (l.x < q.getMinX() || l.x >= q.getMaxX() || l.y < q.getMinY() ||
+                    l.y >= q.getMaxY())
+                    continue;
+                if (!sampling::shapeShows(op.shape, l)) continue;
+                sampling::texelAt(src, (l.x - q.getMinX()) / q.size.width,
+                                  (l.y - q.getMinY()) / q.size.height, texel);
+            }
             float colour[4];
             for (int c = 0; c < 4; ++c) colour[c] = texel[c] * tint[c];
             const std::size_t at = row * static_cast<std::size_t>(width) + column;
@@ -272,9 +311,9 @@ void FramePainter::build(Placed& p) {
                  (colour[0] == 0 && colour[1] == 0 && colour[2] == 0)))
                 continue;
             if (spritePair && colour[3] == 1) {
-                // dst × (1 − 1) is exactly 0: the result is the same over anything.
-                scratch.blend(0, 0, colour, op.blend);
-                std::memcpy(&p.bytes[at * 4], scratch.pixels().data(), 4);
+                // The blend's dst × (1 − 1) is exactly 0 and its src × 1 (or
+                // × alpha 1) is src: the bytes of the colour, over anything.
+                for (int c = 0; c < 4; ++c) p.bytes[at * 4 + c] = Canvas::toByte(colour[c]);
                 p.kinds[at] = kOpaque;
                 continue;
             }

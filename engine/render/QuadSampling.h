@@ -39,7 +39,7 @@ inline const UnitTable& unit() {
     return table;
 }
 
-inline void fetch(const Texels& t, int x, int y, float out[4]) {
+[[gnu::always_inline]] inline void fetch(const Texels& t, int x, int y, float out[4]) {
     const float* unitValue = unit().value;
     x = std::clamp(x, 0, t.width - 1);
     y = std::clamp(y, 0, t.height - 1);
@@ -51,18 +51,32 @@ inline void fetch(const Texels& t, int x, int y, float out[4]) {
     out[3] = t.channels == 4 ? unitValue[p[3]] : 1.0f;
 }
 
+// Where a coordinate falls among texels: the texel and, between texel
+// centres, the weight of the next one (nearest sampling has none).
+struct Tap {
+    int at = 0;
+    float weight = 0;
+};
+
+inline Tap tapOf(float coordinate, bool nearest) {
+    if (nearest) return {static_cast<int>(std::floor(coordinate)), 0};
+    float f = coordinate - 0.5f;
+    int at = static_cast<int>(std::floor(f));
+    return {at, f - at};
+}
+
 // GL's sampling with clamp-to-edge: nearest texel, or bilinear between texel
 // centres. A weight of 0 adds exactly nothing (texels are finite and not
 // negative), so a sample on a centre's row or column skips the texels it
 // would multiply by 0: the same values from fewer taps.
-inline void sample(const Texels& t, float u, float v, bool nearest, float out[4]) {
+[[gnu::always_inline]] inline void sampleTaps(const Texels& t, Tap u, Tap v, bool nearest,
+                                              float out[4]) {
     if (nearest) {
-        fetch(t, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), out);
+        fetch(t, u.at, v.at, out);
         return;
     }
-    float fu = u - 0.5f, fv = v - 0.5f;
-    int x0 = static_cast<int>(std::floor(fu)), y0 = static_cast<int>(std::floor(fv));
-    float ax = fu - x0, ay = fv - y0;
+    const int x0 = u.at, y0 = v.at;
+    const float ax = u.weight, ay = v.weight;
     float c00[4], c10[4], c01[4], c11[4];
     fetch(t, x0, y0, c00);
     if (ax == 0 && ay == 0) {
@@ -86,23 +100,33 @@ inline void sample(const Texels& t, float u, float v, bool nearest, float out[4]
             (c00[c] * (1 - ax) + c10[c] * ax) * (1 - ay) + (c01[c] * (1 - ax) + c11[c] * ax) * ay;
 }
 
-// s and t run 0..1 across the quad from its bottom-left corner.
+inline void sample(const Texels& t, float u, float v, bool nearest, float out[4]) {
+    sampleTaps(t, tapOf(u, nearest), tapOf(v, nearest), nearest, out);
+}
+
+// Texel coordinates of the quad's point (s, t), each 0..1 across the quad
+// from its bottom-left corner: u from s and v from t, or, for a rectangle
+// turned in its sheet, u from t and v from s.
+inline void texelCoordinates(const Source& src, float s, float t, float* u, float* v) {
+    if (src.flipX) s = 1 - s;
+    if (src.flipY) t = 1 - t;
+    const Rect& r = src.rect;
+    if (src.rotated) {
+        *u = r.origin.x + t * r.size.height;
+        *v = r.origin.y + s * r.size.width;
+    } else {
+        *u = r.origin.x + s * r.size.width;
+        *v = r.origin.y + (1 - t) * r.size.height;
+    }
+}
+
 inline void texelAt(const Source& src, float s, float t, float out[4]) {
     if (!src.texels.data) {
         out[0] = out[1] = out[2] = out[3] = 1;
         return;
     }
-    if (src.flipX) s = 1 - s;
-    if (src.flipY) t = 1 - t;
-    const Rect& r = src.rect;
     float u, v;
-    if (src.rotated) {
-        u = r.origin.x + t * r.size.height;
-        v = r.origin.y + s * r.size.width;
-    } else {
-        u = r.origin.x + s * r.size.width;
-        v = r.origin.y + (1 - t) * r.size.height;
-    }
+    texelCoordinates(src, s, t, &u, &v);
     sample(src.texels, u, v, src.nearest, out);
 }
 
