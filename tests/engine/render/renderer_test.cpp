@@ -12,6 +12,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Scissor.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FramePainter.h"
 #include "engine/render/Painter.h"
@@ -581,6 +582,17 @@ TEST_F(RendererTest, FrameOfManyDrawsKeepsTheFirstAtFrameResolution) {
               describe(PixelBox{(last % 900) * 2, 1278 - (last / 900) * 4, 2, 2}));
 }
 
+// Its children drawn inside a box of frame pixels, as a scrolled list clips them.
+class ClippedNode : public engine::Node {
+public:
+    void visit() override {
+        engine::Scissor::enable();
+        engine::Scissor::box(900, 500, 200, 150);
+        engine::Node::visit();
+        engine::Scissor::disable();
+    }
+};
+
 // The window's painter against the plain one, frame after frame, on a scene
 // of what the frame painter treats apart: opaque and translucent sprites
 // over each other, a turned and scaled one, a clipped one, text, a progress
@@ -634,12 +646,15 @@ TEST_F(RendererTest, FramePainterPaintsWhatThePlainPainterPaints) {
              dot->visit();
              target->end();
          }},
-        {"a clipped, flipped sprite in the corner",
+        {"a clipped, flipped sprite",
          [&] {
-             engine::Sprite* corner = solidSprite(50, 50, Color4B(255, 128, 0, 200));
+             engine::Sprite* corner = solidSprite(150, 150, Color4B(255, 128, 0, 200));
              corner->setFlipX(true);
-             corner->setPosition(940, 620);
-             scene->addChild(corner);
+             corner->setPosition(580, 300);
+             auto* clip = new ClippedNode();
+             clip->autorelease();
+             clip->addChild(corner);
+             scene->addChild(clip);
          }},
     };
     for (const auto& [name, change] : steps) {
