@@ -546,23 +546,35 @@ PixelBox inkedBox(const engine::render::Canvas& picture) {
 } // namespace
 
 TEST_F(RendererTest, TextIsDrawnAtItsFontSize) {
-    // A square CJK glyph fills most of its em: at size 60 its ink is about
-    // 53 pixels high (45 when text was fitted by the font's line height), a
-    // row of three about as wide as the metric's 180.
-    engine::LabelTTF* label = engine::LabelTTF::create("国国国", "Arial", 60);
-    label->setAnchorPoint(Vec2(0, 0));
-    label->setPosition(100, 100);
-    scene->addChild(label);
-    EXPECT_EQ(label->getContentSize().height, 60) << "the metric's line";
-    PixelBox ink = inkedBox(stage.picture());
-    EXPECT_GE(ink.height, 50) << describe(ink);
-    EXPECT_LE(ink.height, 60) << describe(ink);
-    EXPECT_GE(ink.width, 160) << describe(ink);
-    EXPECT_LE(ink.width, 180) << describe(ink);
-    // Inside the label's box.
-    EXPECT_GE(ink.x, 100);
-    EXPECT_GE(ink.y, 640 - 160);
-    EXPECT_LE(ink.y + ink.height, 640 - 100);
+    // At size 60 a square CJK glyph's ink is about 53 pixels high and a
+    // digit's about 45 (a sixth less when text was fitted by the font's line
+    // height); a row of glyphs is about as wide as the metric says.
+    struct Case {
+        const char* text;
+        int minHeight, maxHeight, minWidth, maxWidth;
+    };
+    const Case cases[] = {
+        {"国国国", 50, 60, 160, 180},
+        {"1234", 42, 50, 100, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LabelTTF* label = engine::LabelTTF::create(c.text, "Arial", 60);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(100, 100);
+        scene->addChild(label);
+        EXPECT_EQ(label->getContentSize().height, 60) << "the metric's line";
+        PixelBox ink = inkedBox(stage.picture());
+        EXPECT_GE(ink.height, c.minHeight) << describe(ink);
+        EXPECT_LE(ink.height, c.maxHeight) << describe(ink);
+        EXPECT_GE(ink.width, c.minWidth) << describe(ink);
+        EXPECT_LE(ink.width, c.maxWidth) << describe(ink);
+        // Inside the label's box.
+        EXPECT_GE(ink.x, 100);
+        EXPECT_GE(ink.y, 640 - 160);
+        EXPECT_LE(ink.y + ink.height, 640 - 100);
+        label->removeFromParent();
+    }
 }
 
 TEST_F(RendererTest, FrameOfManyDrawsKeepsTheFirstAtFrameResolution) {
