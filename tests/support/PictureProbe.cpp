@@ -11,8 +11,6 @@
 
 namespace testsupport {
 
-namespace {
-
 PixelBox boxWhere(const engine::render::Canvas& picture,
                   const std::function<bool(const engine::Color4B&)>& match) {
     int minX = picture.width(), minY = picture.height(), maxX = -1, maxY = -1;
@@ -27,8 +25,6 @@ PixelBox boxWhere(const engine::render::Canvas& picture,
     if (maxX < 0) return {};
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
-
-} // namespace
 
 engine::Sprite* solidSprite(int width, int height, const engine::Color4B& c) {
     std::vector<unsigned char> pixels;

@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -526,25 +525,6 @@ TEST_F(RendererTest, FrameIsWrittenAsAnRgbPng) {
 
 } // namespace
 
-namespace {
-
-// The rows and columns with any pixel brighter than the screen.
-PixelBox inkedBox(const engine::render::Canvas& picture) {
-    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.at(x, y).r > 64) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0) return {};
-    return {left, top, right - left + 1, bottom - top + 1};
-}
-
-} // namespace
-
 TEST_F(RendererTest, TextIsDrawnAtItsFontSize) {
     // At size 60 a square CJK glyph's ink is about 53 pixels high and a
     // digit's about 45 (a sixth less when text was fitted by the font's line
@@ -564,7 +544,8 @@ TEST_F(RendererTest, TextIsDrawnAtItsFontSize) {
         label->setPosition(100, 100);
         scene->addChild(label);
         EXPECT_EQ(label->getContentSize().height, 60) << "the metric's line";
-        PixelBox ink = inkedBox(stage.picture());
+        PixelBox ink =
+            testsupport::boxWhere(stage.picture(), [](const Color4B& c) { return c.r > 64; });
         EXPECT_GE(ink.height, c.minHeight) << describe(ink);
         EXPECT_LE(ink.height, c.maxHeight) << describe(ink);
         EXPECT_GE(ink.width, c.minWidth) << describe(ink);
