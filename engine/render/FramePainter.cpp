@@ -44,7 +44,7 @@ constexpr int kTile = 32;
 struct AxisLine {
     float local = 0;
     bool inside = false;
-    sampling::Tap tap;
+    sampling::EdgeTap tap;
 };
 
 bool sameBits(const void* a, const void* b, std::size_t size) {
@@ -252,7 +252,9 @@ void FramePainter::build(Placed& p) {
             line.inside = !(line.local < q.getMinX() || line.local >= q.getMaxX());
             float u, v;
             sampling::texelCoordinates(src, (line.local - q.getMinX()) / q.size.width, 0, &u, &v);
-            line.tap = sampling::tapOf(src.rotated ? v : u, src.nearest);
+            if (src.texels.data)
+                line.tap = sampling::clampTap(sampling::tapOf(src.rotated ? v : u, src.nearest),
+                                              src.rotated ? src.texels.height : src.texels.width);
             columns.push_back(line);
         }
         for (int y = p.box.y0; y < p.box.y1; ++y) {
@@ -263,7 +265,9 @@ void FramePainter::build(Placed& p) {
             line.inside = !(line.local < q.getMinY() || line.local >= q.getMaxY());
             float u, v;
             sampling::texelCoordinates(src, 0, (line.local - q.getMinY()) / q.size.height, &u, &v);
-            line.tap = sampling::tapOf(src.rotated ? u : v, src.nearest);
+            if (src.texels.data)
+                line.tap = sampling::clampTap(sampling::tapOf(src.rotated ? u : v, src.nearest),
+                                              src.rotated ? src.texels.width : src.texels.height);
             rows.push_back(line);
         }
     }

@@ -39,10 +39,9 @@ inline const UnitTable& unit() {
     return table;
 }
 
+// The texel at column x and row y, both inside the texels.
 [[gnu::always_inline]] inline void fetch(const Texels& t, int x, int y, float out[4]) {
     const float* unitValue = unit().value;
-    x = std::clamp(x, 0, t.width - 1);
-    y = std::clamp(y, 0, t.height - 1);
     const uint8_t* p =
         t.data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + x) * t.channels;
     out[0] = unitValue[p[0]];
@@ -65,43 +64,54 @@ inline Tap tapOf(float coordinate, bool nearest) {
     return {at, f - at};
 }
 
+// A tap's texel and the next one along a side of `size` texels, clamped to
+// the edge as GL's clamp-to-edge reads them.
+struct EdgeTap {
+    int first = 0, second = 0;
+    float weight = 0;
+};
+
+inline EdgeTap clampTap(Tap tap, int size) {
+    return {std::clamp(tap.at, 0, size - 1), std::clamp(tap.at + 1, 0, size - 1), tap.weight};
+}
+
 // GL's sampling with clamp-to-edge: nearest texel, or bilinear between texel
 // centres. A weight of 0 adds exactly nothing (texels are finite and not
 // negative), so a sample on a centre's row or column skips the texels it
 // would multiply by 0: the same values from fewer taps.
-[[gnu::always_inline]] inline void sampleTaps(const Texels& t, Tap u, Tap v, bool nearest,
-                                              float out[4]) {
+[[gnu::always_inline]] inline void sampleTaps(const Texels& t, const EdgeTap& u, const EdgeTap& v,
+                                              bool nearest, float out[4]) {
     if (nearest) {
-        fetch(t, u.at, v.at, out);
+        fetch(t, u.first, v.first, out);
         return;
     }
-    const int x0 = u.at, y0 = v.at;
     const float ax = u.weight, ay = v.weight;
     float c00[4], c10[4], c01[4], c11[4];
-    fetch(t, x0, y0, c00);
+    fetch(t, u.first, v.first, c00);
     if (ax == 0 && ay == 0) {
         for (int c = 0; c < 4; ++c) out[c] = c00[c];
         return;
     }
     if (ay == 0) {
-        fetch(t, x0 + 1, y0, c10);
+        fetch(t, u.second, v.first, c10);
         for (int c = 0; c < 4; ++c) out[c] = (c00[c] * (1 - ax) + c10[c] * ax) * 1.0f;
         return;
     }
-    fetch(t, x0, y0 + 1, c01);
+    fetch(t, u.first, v.second, c01);
     if (ax == 0) {
         for (int c = 0; c < 4; ++c) out[c] = c00[c] * (1 - ay) + c01[c] * ay;
         return;
     }
-    fetch(t, x0 + 1, y0, c10);
-    fetch(t, x0 + 1, y0 + 1, c11);
+    fetch(t, u.second, v.first, c10);
+    fetch(t, u.second, v.second, c11);
     for (int c = 0; c < 4; ++c)
         out[c] =
             (c00[c] * (1 - ax) + c10[c] * ax) * (1 - ay) + (c01[c] * (1 - ax) + c11[c] * ax) * ay;
 }
 
 inline void sample(const Texels& t, float u, float v, bool nearest, float out[4]) {
-    sampleTaps(t, tapOf(u, nearest), tapOf(v, nearest), nearest, out);
+    sampleTaps(t, clampTap(tapOf(u, nearest), t.width), clampTap(tapOf(v, nearest), t.height),
+               nearest, out);
 }
 
 // Texel coordinates of the quad's point (s, t), each 0..1 across the quad
