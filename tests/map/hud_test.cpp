@@ -93,14 +93,15 @@ protected:
         Lib::isFriend = false;
         myDb::isExp = myDb::isIncome = myDb::isSpeed = false;
     }
-    // A map scene after its first frame.
-    MyMap* build() {
+    // A map scene after its first frame, on the fixture's stage or a case's own.
+    MyMap* build() { return buildOn(stage); }
+    static MyMap* buildOn(testsupport::Stage& on) {
         engine::Scene* scene = engine::Scene::create();
         MyMap* map = MyMap::create();
         testsupport::holdMapCounters(map);
         scene->addChild(map);
-        stage.runScene(scene);
-        stage.stepFrames(1);
+        on.runScene(scene);
+        on.stepFrames(1);
         return map;
     }
     static std::vector<int> barTags(MyMap* map) {
@@ -156,12 +157,7 @@ TEST_F(HudTest, CountersSitInTheTopBar_FriendsCityParksTheOwnMoneyOffScreen) {
         Lib::isFriend = city.friendCity;
         Lib::Lv2 = 9;
         Lib::vip2 = 4;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        cityStage.runScene(scene);
-        cityStage.stepFrames(1);
+        MyMap* map = buildOn(cityStage);
         engine::Node* bar = map->getChildByTag(10033);
         ASSERT_NE(bar, nullptr);
         const Vec2 parked(-12800, 1500);
@@ -203,12 +199,7 @@ TEST_F(HudTest, ExperienceBarShowsProgressUpToFull) {
         SCOPED_TRACE(c.name);
         testsupport::Stage caseStage;
         Lib::Exp = c.exp;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         ASSERT_NE(map->expBar, nullptr);
         EXPECT_FLOAT_EQ(map->expBar->getScaleX(), c.scale);
         // A level-up on the first frame may have spent some of it already.
@@ -270,12 +261,7 @@ TEST_F(HudTest, FriendsCityBarFollowsTheOwner) {
         Lib::isFriend = true;
         Lib::HeadImg = c.head;
         Lib::isFriend_f = c.stranger;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         EXPECT_EQ(barTags(map), c.tags);
         engine::Node* bar = map->getChildByTag(MyMap::kTagButtonBar);
         for (std::size_t i = 0; i < c.tags.size(); ++i)
@@ -314,12 +300,7 @@ TEST_F(HudTest, BonusIconsTakeTheFirstFreeSlots) {
         myDb::isExp = c.exp;
         myDb::isIncome = c.income;
         myDb::isSpeed = c.speed;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         engine::Sprite* icons[] = {map->expIcon, map->incomeIcon, map->speedIcon};
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
@@ -367,12 +348,7 @@ TEST_F(HudTest, TheGoldInAPictureReadsAsItsDigits) {
         SCOPED_TRACE(amount);
         testsupport::Stage caseStage;
         Lib::setGoldAmount(amount);
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         ASSERT_NE(map->goldLabel, nullptr);
         EXPECT_EQ(readLabel(caseStage.picture(), map->goldLabel), std::to_string(amount));
     }
