@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -14,6 +15,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/PictureLog.h"
 #include "map/MyMap.h"
+#include "net/Loading.h"
+#include "widgets/Message.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,15 @@ void touch(TouchPhase phase, jint id, jfloat x, jfloat y) {
     case TouchPhase::Move: view->handleTouchesMove(1, ids, xs, ys); break;
     case TouchPhase::Up: view->handleTouchesEnd(1, ids, xs, ys); break;
     }
+}
+
+// Whether the subtree holds a blocking loading layer or a message dialog.
+void findBlockers(const engine::Node* node, bool* loading, bool* dialog) {
+    if (!node) return;
+    const std::string type = node->typeName();
+    if (type == "Loading" && static_cast<const Loading*>(node)->connType == 1) *loading = true;
+    if (type == "Message") *dialog = true;
+    for (const engine::Node* child : node->getChildren()) findBlockers(child, loading, dialog);
 }
 
 } // namespace
@@ -226,6 +238,19 @@ JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_hud(JNIEnv* env, jclass)
         shown = "gold=" + text(map->goldLabel) + " silver=" + text(map->silverLabel) +
                 " food=" + text(map->foodLabel);
     }
+    return env->NewStringUTF(shown.c_str());
+}
+
+// What a player would see of the screen: which screen it is, whether the
+// loading overlay holds it and whether a message dialog waits for a tap.
+JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_state(JNIEnv* env, jclass) {
+    bool loading = false, dialog = false;
+    findBlockers(engine::Director::getInstance()->getRunningScene(), &loading, &dialog);
+    const char* screen = MyMap::instance ? "map" : TestController::instance ? "title" : "none";
+    const bool overlay = loading || (MyMap::instance && MyMap::isAntouch);
+    const std::string shown = std::string("screen=") + screen +
+                              " overlay=" + (overlay ? "up" : "down") +
+                              " dialog=" + (dialog ? "yes" : "no");
     return env->NewStringUTF(shown.c_str());
 }
 
