@@ -3,6 +3,7 @@
 #include "core/HostBridge.h"
 
 #include "core/CourierApplication.h"
+#include "core/Lib.h"
 #include "core/TestController.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -242,15 +243,16 @@ JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_hud(JNIEnv* env, jclass)
 }
 
 // What a player would see of the screen: which screen it is, whether the
-// loading overlay holds it and whether a message dialog waits for a tap.
+// loading overlay holds it, whether a message dialog waits for a tap and
+// whether the new-player guide runs.
 JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_state(JNIEnv* env, jclass) {
     bool loading = false, dialog = false;
     findBlockers(engine::Director::getInstance()->getRunningScene(), &loading, &dialog);
     const char* screen = MyMap::instance ? "map" : TestController::instance ? "title" : "none";
     const bool overlay = loading || (MyMap::instance && MyMap::isAntouch);
-    const std::string shown = std::string("screen=") + screen +
-                              " overlay=" + (overlay ? "up" : "down") +
-                              " dialog=" + (dialog ? "yes" : "no");
+    const std::string shown =
+        std::string("screen=") + screen + " overlay=" + (overlay ? "up" : "down") +
+        " dialog=" + (dialog ? "yes" : "no") + " guide=" + (Lib::isGuid ? "yes" : "no");
     return env->NewStringUTF(shown.c_str());
 }
 
