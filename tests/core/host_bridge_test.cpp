@@ -8,6 +8,7 @@
 #include "core/Setting.h"
 #include "core/TestController.h"
 #include "core/TextTables.h"
+#include "engine/input/IMEDelegate.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -217,6 +218,32 @@ TEST(HostBridge, SetLoginHandsTheNameToTheTitleScreen) {
             EXPECT_EQ(line.find(Lib::txt_Password), std::string::npos) << line;
         // It starts nothing: the screen still waits for the sound answer.
         EXPECT_FALSE(log.contains("jinru----java"));
+    }));
+}
+
+// A box that takes the keyboard and keeps what it is given.
+struct TypedBox : engine::IMEDelegate {
+    std::string text;
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const char* typed, int len) override { text.append(typed, len); }
+};
+
+TEST(HostBridge, TypedTextGoesToTheBoxThatHasTheKeyboard) {
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
+        jstring typed = env->NewStringUTF("\xE4\xBD\xA0\xE5\xA5\xBD mail"); // 你好 mail
+        TypedBox box;
+        // Before the renderer starts nothing takes it.
+        ASSERT_TRUE(box.attachWithIME());
+        Java_courier_host_CourierHost_typeText(env, hostClass, typed);
+        EXPECT_EQ(box.text, "");
+        startRenderer(960, 640);
+        frame();
+        Java_courier_host_CourierHost_typeText(env, hostClass, typed);
+        EXPECT_EQ(box.text, "\xE4\xBD\xA0\xE5\xA5\xBD mail");
+        ASSERT_TRUE(box.detachWithIME());
+        Java_courier_host_CourierHost_typeText(env, hostClass, typed);
+        EXPECT_EQ(box.text, "\xE4\xBD\xA0\xE5\xA5\xBD mail") << "lost without a box";
     }));
 }
 

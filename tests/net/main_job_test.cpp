@@ -286,14 +286,19 @@ Stored storedAccount(const std::string& writable) {
     return stored;
 }
 
-Json::Value recordOf(const std::string& file, const std::string& uid) {
+// The server's whole record: cities, mail and ids.
+Json::Value keptRecord(const std::string& file) {
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const std::string text = readFile(file);
     Json::Value kept;
     std::string errors;
     reader->parse(text.data(), text.data() + text.size(), &kept, &errors);
-    return kept["cities"][uid];
+    return kept;
+}
+
+Json::Value recordOf(const std::string& file, const std::string& uid) {
+    return keptRecord(file)["cities"][uid];
 }
 
 // The name the run registered, from its log line of the registration path.
@@ -339,13 +344,23 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     EXPECT_EQ(indexOf(sent, "/dock_accelerate/", indexOf(sent, "/dock_accelerate/") + 1),
               sent.size())
         << "sent once";
-    EXPECT_LT(indexOf(sent, "/upuser/" + newId + "/"), sent.size()) << "one player upload";
     EXPECT_LT(indexOf(sent, "/buyBuild/" + newId + "/"), sent.size()) << "the bought bakery";
     // The lottery, opened after the guide, asks for its prizes again and
-    // draws once.
+    // draws once; the screens after it send theirs in the script's order:
+    // the courier upgrade that buys what it lacks, the bought courier, the
+    // trip home sped up and its income collected, the sent mail and the read
+    // mark of the mail opened; one player upload follows the last screen.
     const std::size_t lottery = indexOf(sent, "/getBigAward/" + newId, 4);
     EXPECT_LT(lottery, sent.size()) << "the lottery's prizes";
-    EXPECT_LT(indexOf(sent, "/getAward/", lottery), sent.size()) << "the lottery's draw";
+    at = lottery;
+    for (const std::string& step :
+         {std::string("/getAward/"), "/upgradeship/" + newId + "/1301/0/2/", "/buy/" + newId + "/",
+          "/route_accelerate/" + newId + "/", "/shipincome/" + newId + "/",
+          "/sendmessage/" + newId + "/10031/", std::string("/readed/"), "/upuser/" + newId + "/"}) {
+        const std::size_t found = indexOf(sent, step, at);
+        ASSERT_LT(found, sent.size()) << step << " after " << sent[at - 1];
+        at = found + 1;
+    }
     EXPECT_EQ(resentBatches(sent), std::vector<std::string>());
 
     // Sampled from the store: every step stored once, in order, from step 1
@@ -373,6 +388,21 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
         bakery = bakery || (plot["x"].asInt() == 342 && plot["objId"].asInt() == 1 &&
                             plot["types"].asInt() == 4);
     EXPECT_TRUE(bakery) << city["mapinfo_user"];
+    // The starter courier one level up, its route with it; the bought one
+    // free in the city.
+    ASSERT_EQ(city["iship"].size(), 2u) << city["iship"];
+    EXPECT_EQ(city["iship"][0]["lv"].asInt(), 2);
+    EXPECT_EQ(city["route"][0]["lv"].asInt(), 2);
+    EXPECT_EQ(city["iship"][1]["objId"].asInt(), 1);
+    EXPECT_EQ(city["iship"][1]["state"].asInt(), 0);
+    // The mail went to the friend's box; the welcome mail was read.
+    const Json::Value mail = keptRecord(setup.record)["mail"];
+    ASSERT_EQ(mail["10031"].size(), 1u) << mail;
+    EXPECT_EQ(mail["10031"][0]["send_from"].asString(), newId);
+    EXPECT_EQ(mail["10031"][0]["content"].asString(), "\xE4\xBD\xA0\xE5\xA5\xBD"
+                                                      "alice");
+    ASSERT_EQ(mail[newId].size(), 1u) << mail;
+    EXPECT_TRUE(mail[newId][0]["isread"].asBool());
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(first, name)) << name;
 
@@ -389,6 +419,8 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(second, name)) << name;
     EXPECT_EQ(resentBatches(second.targets), std::vector<std::string>());
+    EXPECT_LT(indexOf(second.targets, "/sendmessage/"), second.targets.size())
+        << "the mail that opens the mailbox";
     // The HUD after the city load shows the server's values of the account.
     const Stored afterSecond = storedAccount(setup.writable);
     const Json::Value user = recordOf(setup.record, afterSecond.uid)["user"];

@@ -83,6 +83,41 @@ TEST_F(ScriptedServerTest, TheNextCityLoadShowsWhatTheRequestsChanged) {
     EXPECT_EQ(city["iship"][city["iship"].size() - 1]["id"], testsupport::parseJson(courier)["id"]);
 }
 
+TEST_F(ScriptedServerTest, ATripHomeTurnsTheRouteAndAnUpgradeRaisesIt) {
+    get("/login/0/10023/0");
+    get("/shipstart/10031/[{\"routeId\":701,\"times\":0,\"u_from\":10031,\"u_to\":10023,"
+        "\"formScenceId\":2,\"toScenceId\":0}]");
+    get("/updateroute/701/3/1");
+    const Json::Value route = testsupport::parseJson(get("/login/0/10023/0"))["route"][0];
+    EXPECT_EQ(route["state"].asInt(), 1);
+    EXPECT_EQ(route["u_from"].asInt(), 10031);
+    EXPECT_EQ(route["u_to"].asInt(), 10023);
+    EXPECT_EQ(route["formScenceId"].asInt(), 2);
+    EXPECT_EQ(route["lv"].asInt(), 3);
+    EXPECT_EQ(route["drawId"].asInt(), 1);
+}
+
+TEST_F(ScriptedServerTest, EachPollDeliversAMailOnceAndReadMarksStay) {
+    ASSERT_EQ(user(get("/register/2"), "uid"), "20001");
+    // The welcome mail, then nothing new after its cursor.
+    const Json::Value first = testsupport::parseJson(get("/getmessage/20001/0"));
+    ASSERT_EQ(first["message_list"].size(), 1u);
+    const std::string cursor = first["times"].asString();
+    EXPECT_EQ(testsupport::parseJson(get("/getmessage/20001/" + cursor))["message_list"].size(),
+              0u);
+    EXPECT_EQ(get("/sendmessage/10023/20001/hello"), "ok");
+    const Json::Value next = testsupport::parseJson(get("/getmessage/20001/" + cursor));
+    ASSERT_EQ(next["message_list"].size(), 1u);
+    EXPECT_EQ(next["message_list"][0]["content"].asString(), "hello");
+    EXPECT_EQ(next["message_list"][0]["send_from"].asInt(), 10023);
+    EXPECT_TRUE(next["message_list"][0]["times"].isString());
+    EXPECT_EQ(get("/readed/" + std::to_string(first["message_list"][0]["id"].asInt())), "ok");
+    const Json::Value all = testsupport::parseJson(get("/getmessage/20001/0"));
+    ASSERT_EQ(all["message_list"].size(), 2u);
+    EXPECT_TRUE(all["message_list"][0]["isread"].asBool());
+    EXPECT_FALSE(all["message_list"][1]["isread"].asBool());
+}
+
 TEST_F(ScriptedServerTest, ScriptsCoverTheFixturesOnceOrAlways) {
     testserver::Script once;
     once.body = "first";

@@ -192,7 +192,7 @@ const char* const kPlayers = R"([
   {"uid": 10042, "username": "dave", "headimg": "6", "lv": 1, "vip": 0}
 ])";
 
-const char* const kMail = R"({"times": "2026-12-26 12:00:00", "message_list": [
+const char* const kMail = R"({"times": "1798286400", "message_list": [
   {"id": 61, "send_from": 10031, "isread": false, "mtype": 0, "content": "你好"},
   {"id": 62, "send_from": 10032, "isread": false, "mtype": 2, "content": "送你一张卡"}
 ]})";
@@ -226,14 +226,14 @@ const std::map<std::string, const char*> kAnswers = {
     {"cancelRoute", "ok"}, {"shipincome", "ok"}, {"buildincome", "ok"},
     {"recommend", kPlayers}, {"apply", "ok"},
     {"msg_friend_recommend", kPlayers}, {"search", kPlayers}, {"agree", "ok"},
-    {"reject", "ok"}, {"delfriend", "ok"}, {"updateroute", "ok"}, {"buyBuild", "9101"},
+    {"reject", "ok"}, {"delfriend", "ok"}, {"buyBuild", "9101"},
     {"route_accelerate", "ok"}, {"build_accelerate", "ok"}, {"building_accelerate", "ok"},
     {"dock_accelerate", "ok"}, {"build_edit", "ok"}, {"build_sale", "ok"}, {"build_up", "ok"},
     {"sellship", "ok"}, {"buystuff", "77"}, {"usestuff", "ok"}, {"sellstuff", "ok"},
     {"buystone", "ok"}, {"buyoil", "ok"}, {"buysliver", "ok"}, {"unLockScence", "ok"},
     {"drawship", "ok"}, {"drawdock", "ok"}, {"upgradeship", "ok"}, {"getAward", kDraw},
     {"sendmessage", "ok"}, {"delmessage", "ok"}, {"seekstuff", "ok"},
-    {"givestuff", "ok"}, {"readed", "ok"}, {"editheadimg", "ok"}, {"itop", kRanking},
+    {"givestuff", "ok"}, {"editheadimg", "ok"}, {"itop", kRanking},
     {"dailytop", kDailyRanking}, {"givetopbyrank", kReward}, {"change2vip", "ok"},
     {"iactivitylist", kActivities}, {"giveactivity", kReward},
     {"ifriend", kFriends}, {"ishop", kShop}, {"getBigAward", kPrizes},
@@ -323,6 +323,7 @@ std::string SampleCity::registerName(const std::string& name) {
     cities_[id] = city;
     Json::Value welcome = parseText(kWelcomeMail);
     welcome["id"] = newId();
+    welcome["times"] = timeText();
     mail_[id] = Json::Value(Json::arrayValue);
     mail_[id].append(welcome);
     save();

@@ -49,6 +49,7 @@ private:
     // Null for a text that is no JSON.
     static Json::Value parseText(const std::string& text);
     static std::string fixtureMail();
+    static std::string timeText();
     std::string registerName(const std::string& name);
     // The name an id registered under; the fixture's own, or "friend" for
     // any other id.

@@ -28,6 +28,7 @@ public final class CourierHost {
     static native void touchDown(int id, float x, float y);
     static native void touchMove(int id, float x, float y);
     static native void touchUp(int id, float x, float y);
+    static native void typeText(String text);
     static native void backKey();
     static native void toBackground();
     static native void toForeground();
@@ -177,6 +178,10 @@ public final class CourierHost {
             gesture.add(() -> touchUp(0, x1, y1));
             break;
         }
+        case "type":
+            // The rest of the line, as the keyboard commits it.
+            typeText(String.join(" ", java.util.Arrays.copyOfRange(w, 1, w.length)));
+            break;
         case "back":
             backKey();
             break;
