@@ -6,8 +6,8 @@
 #include "core/Lib.h"
 #include "core/TestController.h"
 #include "engine/base/Log.h"
-#include "engine/input/IMEDispatcher.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TestKeyboard.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Director.h"
@@ -186,6 +186,10 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_frame(JNIEnv*, jclass) {
     if (application()) application()->frame();
 }
 
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclass, jstring text) {
+    if (application()) engine::TestKeyboard::type(engine::JniHelper::jstringToString(env, text));
+}
+
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv*, jclass, jint id, jfloat x,
                                                                jfloat y) {
     touch(TouchPhase::Down, id, x, y);
@@ -199,13 +203,6 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchMove(JNIEnv*, jclass, 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchUp(JNIEnv*, jclass, jint id, jfloat x,
                                                              jfloat y) {
     touch(TouchPhase::Up, id, x, y);
-}
-
-JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclass, jstring text) {
-    if (!application()) return;
-    const std::string typed = engine::JniHelper::jstringToString(env, text);
-    engine::IMEDispatcher::getInstance()->dispatchInsertText(typed.data(),
-                                                             static_cast<int>(typed.size()));
 }
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_backKey(JNIEnv*, jclass) {

@@ -8,7 +8,8 @@
 #include "core/Setting.h"
 #include "core/TestController.h"
 #include "core/TextTables.h"
-#include "engine/input/IMEDelegate.h"
+#include "engine/base/Ref.h"
+#include "engine/input/TextFieldTTF.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -221,29 +222,18 @@ TEST(HostBridge, SetLoginHandsTheNameToTheTitleScreen) {
     }));
 }
 
-// A box that takes the keyboard and keeps what it is given.
-struct TypedBox : engine::IMEDelegate {
-    std::string text;
-    bool canAttachWithIME() override { return true; }
-    bool canDetachWithIME() override { return true; }
-    void insertText(const char* typed, int len) override { text.append(typed, len); }
-};
-
 TEST(HostBridge, TypedTextGoesToTheBoxThatHasTheKeyboard) {
     expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
-        jstring typed = env->NewStringUTF("\xE4\xBD\xA0\xE5\xA5\xBD mail"); // 你好 mail
-        TypedBox box;
-        // Before the renderer starts nothing takes it.
-        ASSERT_TRUE(box.attachWithIME());
-        Java_courier_host_CourierHost_typeText(env, hostClass, typed);
-        EXPECT_EQ(box.text, "");
+        engine::RefPtr<engine::TextFieldTTF> box(engine::TextFieldTTF::create("name", "Arial", 20));
+        ASSERT_TRUE(box->attachWithIME());
+        jstring text = env->NewStringUTF("\xE7\x8E\xA9\xE5\xAE\xB6 7"); // 玩家 7
+        // Before the renderer starts there is no game to type into.
+        Java_courier_host_CourierHost_typeText(env, hostClass, text);
+        EXPECT_EQ(box->getString(), "");
         startRenderer(960, 640);
-        frame();
-        Java_courier_host_CourierHost_typeText(env, hostClass, typed);
-        EXPECT_EQ(box.text, "\xE4\xBD\xA0\xE5\xA5\xBD mail");
-        ASSERT_TRUE(box.detachWithIME());
-        Java_courier_host_CourierHost_typeText(env, hostClass, typed);
-        EXPECT_EQ(box.text, "\xE4\xBD\xA0\xE5\xA5\xBD mail") << "lost without a box";
+        Java_courier_host_CourierHost_typeText(env, hostClass, text);
+        EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 7");
+        box->detachWithIME();
     }));
 }
 

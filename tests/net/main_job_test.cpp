@@ -6,6 +6,7 @@
 // What the runs did is read from the server's record, its requests, the store
 // and the pictures, not from the game's own log.
 #include "core/Lib.h"
+#include "core/TextTables.h"
 #include "core/myDb.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ProtectedStorage.h"
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace {
+
+// The account name the host hands over as the platform login's.
+const std::string kPlatformName = "job_player";
 
 struct HostRun {
     int status = -1;
@@ -81,9 +85,9 @@ void writeAll(int fd, const std::string& bytes) {
     jmethodID main =
         host ? env->GetStaticMethodID(host, "main", "([Ljava/lang/String;)V") : nullptr;
     if (!main) _exit(91);
-    const std::vector<std::string> words = {"--library",        COURIER_LIBRARY, "--assets",
-                                            COURIER_ASSET_DIR,  "--pictures",    setup.pictures,
-                                            "--default-script", setup.script};
+    const std::vector<std::string> words = {
+        "--library",    COURIER_LIBRARY,    "--assets",   COURIER_ASSET_DIR, "--pictures",
+        setup.pictures, "--default-script", setup.script, "--platform-name", kPlatformName};
     jobjectArray args = env->NewObjectArray(static_cast<jsize>(words.size()),
                                             env->FindClass("java/lang/String"), nullptr);
     for (std::size_t i = 0; i < words.size(); ++i)
@@ -207,14 +211,16 @@ bool drawnPicture(const HostRun& run, const std::string& name) {
     return false;
 }
 
-// Lines of the run that report a failure.
-std::vector<std::string> failureLines(const HostRun& run) {
+// Lines of the run that report a failure, but for the one it expects.
+std::vector<std::string> failureLines(const HostRun& run, const std::string& expected = "") {
     std::vector<std::string> found;
-    for (const std::string& line : lines(run.output))
+    for (const std::string& line : lines(run.output)) {
+        if (line == expected) continue;
         if (line.find("refused") != std::string::npos ||
             line.find("Exception") != std::string::npos ||
             line.find("cannot be loaded") != std::string::npos)
             found.push_back(line);
+    }
     return found;
 }
 
@@ -301,15 +307,6 @@ Json::Value recordOf(const std::string& file, const std::string& uid) {
     return keptRecord(file)["cities"][uid];
 }
 
-// The name the run registered, from its log line of the registration path.
-std::string registeredName(const HostRun& run) {
-    const std::string mark = "dddu==/register/";
-    const std::size_t at = run.output.find(mark);
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + mark.size();
-    return run.output.substr(start, run.output.find('\n', start) - start);
-}
-
 const std::string kScripts = COURIER_SOURCE_DIR "/host/scripts/";
 
 TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
@@ -326,7 +323,8 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     // The blocking requests in the order the first load and the guide send them.
     const std::vector<std::string>& sent = first.targets;
     ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[0], "/register/" + registeredName(first));
+    // The platform login's name, registered unchanged.
+    EXPECT_EQ(sent[0], "/register/" + kPlatformName);
     EXPECT_EQ(sent[1], "/ifriend/" + newId);
     EXPECT_EQ(sent[2], "/ishop");
     EXPECT_EQ(sent[3], "/getBigAward/" + newId);
@@ -411,7 +409,19 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     const HostRun second = runMainJob(setup);
     ASSERT_TRUE(WIFEXITED(second.status)) << second.output;
     EXPECT_EQ(WEXITSTATUS(second.status), 0) << second.output;
-    EXPECT_EQ(failureLines(second), std::vector<std::string>()) << second.output;
+    // The name is the first run's account: registering it again is refused,
+    // and the player logs in by name with the platform login's password.
+    const std::string nameTaken = "first load refused: username is exist";
+    EXPECT_TRUE(has(second, nameTaken)) << second.output;
+    EXPECT_EQ(failureLines(second, nameTaken), std::vector<std::string>()) << second.output;
+    const std::vector<std::string>& resumed = second.targets;
+    ASSERT_GE(resumed.size(), 5u);
+    EXPECT_EQ(resumed[0], "/register/" + kPlatformName);
+    EXPECT_EQ(resumed[1], "/login/2/0/0/" + kPlatformName + "/" + platformLoginPassword() + "/0");
+    EXPECT_EQ(resumed[2], "/ifriend/" + newId) << "the first run's account";
+    EXPECT_EQ(resumed[3], "/ishop");
+    EXPECT_EQ(resumed[4], "/getBigAward/" + newId);
+    EXPECT_FALSE(has(second, platformLoginPassword())) << "the password reaches no log";
     EXPECT_TRUE(has(second, "first load: stored account " + newId + ", guide done"))
         << second.output;
     // Back from the background a finished guide reloads the city in place.
@@ -421,9 +431,14 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     EXPECT_EQ(resentBatches(second.targets), std::vector<std::string>());
     EXPECT_LT(indexOf(second.targets, "/sendmessage/"), second.targets.size())
         << "the mail that opens the mailbox";
-    // The HUD after the city load shows the server's values of the account.
     const Stored afterSecond = storedAccount(setup.writable);
-    const Json::Value user = recordOf(setup.record, afterSecond.uid)["user"];
+    EXPECT_EQ(afterSecond.uid, newId);
+    EXPECT_FALSE(
+        recordOf(setup.record, std::to_string(testserver::SampleCity::kFirstNewId + 1)).isObject())
+        << "no second account";
+    // The HUD after the city load shows the server's values of the account,
+    // the ones the first run left.
+    const Json::Value& user = city["user"];
     EXPECT_TRUE(has(second, "[host] hud gold=" + user["gold"].asString() + " silver=" +
                                 user["sliver"].asString() + " food=" + user["oil"].asString()))
         << second.output;

@@ -2,6 +2,7 @@
 // server-link tests and local runs rely on them.
 #include "tests/server/ScriptedServer.h"
 
+#include "core/TextTables.h"
 #include "tests/support/ParseJson.h"
 #include "tests/support/TempDir.h"
 
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -48,6 +51,37 @@ TEST_F(ScriptedServerTest, AccountRules) {
     EXPECT_EQ(user(get("/login/0/10031/1"), "uid"), "10031");
 }
 
+TEST_F(ScriptedServerTest, AnAccountRegisteredByNameLogsInWithThePlatformPassword) {
+    const std::string password = platformLoginPassword();
+    const std::string guest = user(get("/register/2"), "uid");
+    const std::string named = user(get("/register/platformer"), "uid");
+    ASSERT_FALSE(named.empty());
+    const std::string taker = user(get("/register/2"), "uid");
+    ASSERT_EQ(get("/registerFromGuest/" + taker + "/chosen/1/mypass1/0"), "ok");
+    struct Case {
+        std::string path;
+        std::string uid; // "" for a refusal
+    } cases[] = {
+        {"/login/2/0/0/platformer/" + password + "/0", named},
+        {"/login/2/0/0/platformer/" + password + "0/0", ""},
+        {"/login/2/0/0/platformer//0", ""},
+        {"/login/2/0/0/chosen/mypass1/0", taker},
+        {"/login/2/0/0/chosen/" + password + "/0", ""},
+        // A guest's id is its name, but it has no password to log in with.
+        {"/login/2/0/0/" + guest + "/" + password + "/0", ""},
+        {"/login/2/0/0/nobody/" + password + "/0", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = get(c.path);
+        if (c.uid.empty())
+            EXPECT_EQ(answer, "no user") << c.path;
+        else
+            EXPECT_EQ(user(answer, "uid"), c.uid) << c.path;
+    }
+    // The city answer carries no password.
+    EXPECT_EQ(user(get("/login/2/0/0/platformer/" + password + "/0"), "passwd"), "");
+}
+
 TEST_F(ScriptedServerTest, FirstLoadChainAnswersAreJson) {
     for (const char* path : {"/login/0/10023/0", "/ifriend/10023", "/ishop", "/getBigAward/10023",
                              "/getmessage/10023/0", "/iactivitylist/10023"}) {
@@ -60,7 +94,16 @@ TEST_F(ScriptedServerTest, FirstLoadChainAnswersAreJson) {
     for (const char* tab : {"shipshops", "buildshops", "goldshops", "oilshops", "slivershops",
                             "stuffs", "expandshops"})
         EXPECT_GT(shop[tab].size(), 0u) << tab;
-    for (const Json::Value& item : shop["stuffs"]) EXPECT_TRUE(item["stuffname"].isString());
+    for (const Json::Value& item : shop["stuffs"]) {
+        EXPECT_TRUE(item["stuffname"].isString());
+        EXPECT_TRUE(item["stuffType"].isInt());
+    }
+    for (const Json::Value& area : shop["expandshops"]) EXPECT_TRUE(area["expandname"].isString());
+    // The lottery's prizes and a draw carry their prize under "award".
+    const Json::Value prizes = testsupport::parseJson(get("/getBigAward/10023"));
+    EXPECT_TRUE(prizes["times"].isInt());
+    EXPECT_TRUE(prizes["award"]["awardtype"].isInt());
+    EXPECT_TRUE(testsupport::parseJson(get("/getAward/10023/4"))["award"]["awardname"].isString());
 }
 
 TEST_F(ScriptedServerTest, TheNextCityLoadShowsWhatTheRequestsChanged) {
@@ -142,9 +185,18 @@ TEST(ScriptedServerRecord, ALaterServerOnTheSameFileFindsTheAccountAndItsCity) {
         first.city().keepIn(file);
         uid = testsupport::parseJson(get(first, "/register/2"))["user"]["uid"].asString();
         get(first, "/dock_accelerate/" + uid + "/1201/3");
+        get(first, "/register/keptname");
     }
+    // The record keeps the password only as a salted hash.
+    std::ifstream in(file);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("keptname"), std::string::npos);
+    EXPECT_EQ(kept.find(platformLoginPassword()), std::string::npos) << kept;
     testserver::ScriptedServer second;
     second.city().keepIn(file);
+    const std::string byName = "/login/2/0/0/keptname/" + platformLoginPassword() + "/0";
+    EXPECT_EQ(testsupport::parseJson(get(second, byName))["user"]["username"].asString(),
+              "keptname");
     const Json::Value city = testsupport::parseJson(get(second, "/login/0/" + uid + "/0"));
     EXPECT_EQ(city["user"]["exp"].asInt(), 0) << "a new account, not the fixture";
     EXPECT_EQ(city["user"]["gold"].asInt(), 97);

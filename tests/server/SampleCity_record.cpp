@@ -429,6 +429,10 @@ void SampleCity::load() {
     for (const Json::Value& name : kept["taken"]) takenNames_.insert(name.asString());
     for (const std::string& id : kept["names"].getMemberNames())
         names_[id] = kept["names"][id].asString();
+    for (const std::string& id : kept["passwords"].getMemberNames()) {
+        const PasswordHash hash = PasswordHash::fromRecord(kept["passwords"][id]);
+        if (!hash.empty()) passwords_[id] = hash;
+    }
     for (const std::string& id : kept["cities"].getMemberNames()) cities_[id] = kept["cities"][id];
     for (const std::string& id : kept["mail"].getMemberNames()) mail_[id] = kept["mail"][id];
 }
@@ -441,6 +445,7 @@ void SampleCity::save() {
     kept["taken"] = Json::Value(Json::arrayValue);
     for (const std::string& name : takenNames_) kept["taken"].append(name);
     for (const auto& name : names_) kept["names"][name.first] = name.second;
+    for (const auto& hash : passwords_) kept["passwords"][hash.first] = hash.second.record();
     for (const auto& city : cities_) kept["cities"][city.first] = city.second;
     for (const auto& box : mail_) kept["mail"][box.first] = box.second;
     // Written whole to a side file first: a reader never sees half a record.

@@ -1,9 +1,12 @@
 // The desktop stand-in for the phone's activity: loads the game library,
 // starts its renderer, drives its frames at 60 a second, plays an input
 // script, and answers what the library asks of the activity (the sound
-// question, quitting, more games, the text-message payment). With a picture
-// folder, the library leaves a picture of every scene it shows there, and
-// the script can ask for more.
+// question, quitting, more games, the text-message payment). It stands in for
+// the phone's platform login too: at start it hands the library the platform
+// account's name (--platform-name, else COURIER_PLATFORM_NAME, else
+// "host_player"; an empty name hands over none). With a picture folder, the
+// library leaves a picture of every scene it shows there, and the script can
+// ask for more.
 package courier.host;
 
 import java.io.IOException;
@@ -25,10 +28,10 @@ public final class CourierHost {
     static native void logSms(int result);
     static native void setPackageDirectory(String dir);
     static native void frame();
+    static native void typeText(String text);
     static native void touchDown(int id, float x, float y);
     static native void touchMove(int id, float x, float y);
     static native void touchUp(int id, float x, float y);
-    static native void typeText(String text);
     static native void backKey();
     static native void toBackground();
     static native void toForeground();
@@ -41,11 +44,17 @@ public final class CourierHost {
     // The phone's dialogs answer after the player has looked at them; a few
     // frames are enough to keep every answer out of the frame that asked.
     private static final int ANSWER_DELAY_FRAMES = 5;
+    private static final String DEFAULT_PLATFORM_NAME = "host_player";
+    // The library's own default of the same setting: the password the
+    // platform login's accounts have, which the player types to log in by
+    // name.
+    private static final String DEFAULT_PLATFORM_PASSWORD = "482915";
 
     private static CourierHost activity;
 
     private final int soundChoice;
     private final int payResult;
+    private final String platformName;
     private final List<Task> later = new ArrayList<>();
     private final ArrayDeque<Runnable> gesture = new ArrayDeque<>();
     private final List<String> script;
@@ -68,9 +77,10 @@ public final class CourierHost {
         }
     }
 
-    private CourierHost(int soundChoice, int payResult, List<String> script) {
+    private CourierHost(int soundChoice, int payResult, String platformName, List<String> script) {
         this.soundChoice = soundChoice;
         this.payResult = payResult;
+        this.platformName = platformName;
         this.script = script;
     }
 
@@ -147,7 +157,7 @@ public final class CourierHost {
             if (line.isEmpty() || line.startsWith("#")) continue;
             say("frame " + frameCount + ": " + line);
             try {
-                command(line.split("\\s+"));
+                command(line.split("\\s+"), line);
             } catch (RuntimeException e) {
                 throw new IllegalArgumentException("script line " + number + ": " + line, e);
             }
@@ -155,8 +165,20 @@ public final class CourierHost {
         if (!waiting() && scriptLine >= script.size()) quitting = true;
     }
 
-    private void command(String[] w) {
+    private void command(String[] w, String line) {
         switch (w[0]) {
+        case "type":
+            // The rest of the line, as the keyboard commits it to the box
+            // that has it.
+            typeText(line.substring(w[0].length()).trim());
+            break;
+        case "type-account":
+            // The platform account's name or password, typed without
+            // showing it in the script or the log.
+            if (w.length < 2 || !(w[1].equals("name") || w[1].equals("password")))
+                throw new IllegalArgumentException("type-account needs name or password");
+            typeText(w[1].equals("name") ? platformName : platformPassword());
+            break;
         case "tap": {
             float x = Float.parseFloat(w[1]), y = Float.parseFloat(w[2]);
             touchDown(0, x, y);
@@ -178,10 +200,6 @@ public final class CourierHost {
             gesture.add(() -> touchUp(0, x1, y1));
             break;
         }
-        case "type":
-            // The rest of the line, as the keyboard commits it.
-            typeText(String.join(" ", java.util.Arrays.copyOfRange(w, 1, w.length)));
-            break;
         case "back":
             backKey();
             break;
@@ -221,8 +239,19 @@ public final class CourierHost {
         }
     }
 
+    private static String setting(String name, String fallback) {
+        String value = System.getenv(name);
+        return value == null || value.isEmpty() ? fallback : value;
+    }
+
+    private static String platformPassword() {
+        return setting("COURIER_PLATFORM_PASSWORD", DEFAULT_PLATFORM_PASSWORD);
+    }
+
     private void run(int width, int height) throws InterruptedException {
         startRenderer(width, height);
+        // The platform login has finished by the time the title screen shows.
+        if (!platformName.isEmpty()) setLogin(platformName);
         long next = System.nanoTime();
         while (true) {
             runDueTasks();
@@ -246,13 +275,14 @@ public final class CourierHost {
     private static void usage() {
         System.err.println("usage: CourierHost --library LIB --assets DIR [--sound 0|1]"
                 + " [--pay RESULT] [--surface WxH] [--pictures DIR] [--default-script FILE]"
-                + " [SCRIPT]");
+                + " [--platform-name NAME] [SCRIPT]");
         System.exit(2);
     }
 
     public static void main(String[] args) throws IOException, InterruptedException {
         String library = null, assets = null, scriptPath = null, defaultScript = null;
         String pictures = null;
+        String platformName = setting("COURIER_PLATFORM_NAME", DEFAULT_PLATFORM_NAME);
         int sound = 0, pay = 0, width = 960, height = 640;
         for (int i = 0; i < args.length; i++) {
             String a = args[i];
@@ -264,6 +294,7 @@ public final class CourierHost {
             case "--pay": pay = Integer.parseInt(args[++i]); break;
             case "--default-script": defaultScript = args[++i]; break;
             case "--pictures": pictures = args[++i]; break;
+            case "--platform-name": platformName = args[++i]; break;
             case "--surface": {
                 String[] size = args[++i].split("x");
                 width = Integer.parseInt(size[0]);
@@ -282,7 +313,7 @@ public final class CourierHost {
         System.load(Path.of(library).toAbsolutePath().toString());
         setPackageDirectory(Path.of(assets).toAbsolutePath().toString());
         if (pictures != null) setPictureFolder(Path.of(pictures).toAbsolutePath().toString());
-        activity = new CourierHost(sound, pay, script);
+        activity = new CourierHost(sound, pay, platformName, script);
         activity.run(width, height);
         System.exit(0);
     }
