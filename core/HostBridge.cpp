@@ -18,6 +18,7 @@
 #include "engine/render/PictureLog.h"
 #include "map/MyMap.h"
 #include "net/Loading.h"
+#include "panels/subLayer.h"
 #include "widgets/Message.h"
 
 #include <cstdio>
@@ -247,17 +248,38 @@ JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_hud(JNIEnv* env, jclass)
     return env->NewStringUTF(shown.c_str());
 }
 
+// The title popup after a failed login, when it shows.
+bool titlePopupShown(const TestController* title) {
+    for (const engine::Node* child : title->getChildren()) {
+        if (!child->isVisible()) continue;
+        for (const engine::Node* menu : child->getChildren())
+            if (menu->getChildByTag(TestController::kTagPopupEnter)) return true;
+    }
+    return false;
+}
+
 // What a player would see of the screen: which screen it is, whether the
-// loading overlay holds it, whether a message dialog waits for a tap and
+// loading overlay holds it, whether a message dialog waits for a tap, the
+// kind of the panel on top ("popup" for the title's popup, 0 for none) and
 // whether the new-player guide runs.
 JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_state(JNIEnv* env, jclass) {
     bool loading = false, dialog = false;
     findBlockers(engine::Director::getInstance()->getRunningScene(), &loading, &dialog);
     const char* screen = MyMap::instance ? "map" : TestController::instance ? "title" : "none";
     const bool overlay = loading || (MyMap::instance && MyMap::isAntouch);
-    const std::string shown =
-        std::string("screen=") + screen + " overlay=" + (overlay ? "up" : "down") +
-        " dialog=" + (dialog ? "yes" : "no") + " guide=" + (Lib::isGuid ? "yes" : "no");
+    std::string panel = "0";
+    if (MyMap* map = MyMap::instance) {
+        if (map->openPanel) panel = std::to_string(map->openPanel->state);
+    } else if (TestController* title = TestController::instance) {
+        if (titlePopupShown(title))
+            panel = "popup";
+        else if (title->sub)
+            panel = std::to_string(title->sub->state);
+    }
+    const std::string shown = std::string("screen=") + screen +
+                              " overlay=" + (overlay ? "up" : "down") +
+                              " dialog=" + (dialog ? "yes" : "no") + " panel=" + panel +
+                              " guide=" + (Lib::isGuid ? "yes" : "no");
     return env->NewStringUTF(shown.c_str());
 }
 

@@ -505,9 +505,9 @@ TEST(MainJob, TheHostSaysWhatTheScreenShowsAndPlaysMoreLinesFromAFile) {
     const HostRun run = runMainJob(setup);
     ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
-    const std::string title = "[host] state screen=title overlay=down dialog=no guide=no";
+    const std::string title = "[host] state screen=title overlay=down dialog=no panel=269 guide=no";
     // A new player's map: the guide runs.
-    const std::string map = "[host] state screen=map overlay=down dialog=no guide=yes";
+    const std::string map = "[host] state screen=map overlay=down dialog=no panel=0 guide=yes";
     ASSERT_TRUE(has(run, title)) << run.output;
     ASSERT_TRUE(has(run, map)) << run.output;
     EXPECT_LT(run.output.find(title), run.output.find(map));
