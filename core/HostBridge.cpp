@@ -3,6 +3,7 @@
 #include "core/HostBridge.h"
 
 #include "core/CourierApplication.h"
+#include "core/Lib.h"
 #include "core/TestController.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -17,6 +18,9 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/PictureLog.h"
 #include "map/MyMap.h"
+#include "net/Loading.h"
+#include "panels/subLayer.h"
+#include "widgets/Message.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +59,15 @@ void touch(TouchPhase phase, jint id, jfloat x, jfloat y) {
     case TouchPhase::Move: view->handleTouchesMove(1, ids, xs, ys); break;
     case TouchPhase::Up: view->handleTouchesEnd(1, ids, xs, ys); break;
     }
+}
+
+// Whether the subtree holds a blocking loading layer or a message dialog.
+void findBlockers(const engine::Node* node, bool* loading, bool* dialog) {
+    if (!node) return;
+    const std::string type = node->typeName();
+    if (type == "Loading" && static_cast<const Loading*>(node)->connType == 1) *loading = true;
+    if (type == "Message") *dialog = true;
+    for (const engine::Node* child : node->getChildren()) findBlockers(child, loading, dialog);
 }
 
 } // namespace
@@ -250,6 +263,41 @@ JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_hud(JNIEnv* env, jclass)
         shown = "gold=" + text(map->goldLabel) + " silver=" + text(map->silverLabel) +
                 " food=" + text(map->foodLabel);
     }
+    return env->NewStringUTF(shown.c_str());
+}
+
+// The title popup after a failed login, when it shows.
+bool titlePopupShown(const TestController* title) {
+    for (const engine::Node* child : title->getChildren()) {
+        if (!child->isVisible()) continue;
+        for (const engine::Node* menu : child->getChildren())
+            if (menu->getChildByTag(TestController::kTagPopupEnter)) return true;
+    }
+    return false;
+}
+
+// What a player would see of the screen: which screen it is, whether the
+// loading overlay holds it, whether a message dialog waits for a tap, the
+// kind of the panel on top ("popup" for the title's popup, 0 for none) and
+// whether the new-player guide runs.
+JNIEXPORT jstring JNICALL Java_courier_host_CourierHost_state(JNIEnv* env, jclass) {
+    bool loading = false, dialog = false;
+    findBlockers(engine::Director::getInstance()->getRunningScene(), &loading, &dialog);
+    const char* screen = MyMap::instance ? "map" : TestController::instance ? "title" : "none";
+    const bool overlay = loading || (MyMap::instance && MyMap::isAntouch);
+    std::string panel = "0";
+    if (MyMap* map = MyMap::instance) {
+        if (map->openPanel) panel = std::to_string(map->openPanel->state);
+    } else if (TestController* title = TestController::instance) {
+        if (titlePopupShown(title))
+            panel = "popup";
+        else if (title->sub)
+            panel = std::to_string(title->sub->state);
+    }
+    const std::string shown = std::string("screen=") + screen +
+                              " overlay=" + (overlay ? "up" : "down") +
+                              " dialog=" + (dialog ? "yes" : "no") + " panel=" + panel +
+                              " guide=" + (Lib::isGuid ? "yes" : "no");
     return env->NewStringUTF(shown.c_str());
 }
 

@@ -489,3 +489,30 @@ TEST(MainJob, AFailedSpeedUpAtTheGuideRetriesAndTheGuideGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// The lines a driver of the host reads back: "state" on the title and on the
+// map, and a "more" file, written before the host reaches it, played in place
+// and removed.
+TEST(MainJob, TheHostSaysWhatTheScreenShowsAndPlaysMoreLinesFromAFile) {
+    testsupport::TempDir dir;
+    const std::string more = dir.path() + "/more.txt";
+    std::ofstream(more) << "tap 460 260\nwait 300\nstate\n";
+    RunSetup setup{dir.path() + "/store",
+                   writeScript(dir.path(), {"wait 30", "state", "more " + more, "quit"}),
+                   dir.path() + "/record.json", dir.path() + "/pictures", ""};
+    const HostRun run = runMainJob(setup);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+    const std::string title = "[host] state screen=title overlay=down dialog=no panel=269 guide=no";
+    // A new player's map: the guide runs.
+    const std::string map = "[host] state screen=map overlay=down dialog=no panel=0 guide=yes";
+    ASSERT_TRUE(has(run, title)) << run.output;
+    ASSERT_TRUE(has(run, map)) << run.output;
+    EXPECT_LT(run.output.find(title), run.output.find(map));
+    EXPECT_FALSE(std::ifstream(more)) << "the file is removed once read";
+    EXPECT_EQ(run.targets.size(), 4u) << "the first load of the entered game";
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 package courier.host;
 
 import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -37,6 +38,7 @@ public final class CourierHost {
     static native void setPictureFolder(String dir);
     static native void picture(String name);
     static native String hud();
+    static native String state();
     static native float[] nodeCentre(String tagPath);
 
     private static final long FRAME_NANOS = 1_000_000_000L / 60;
@@ -61,6 +63,8 @@ public final class CourierHost {
     private long frameCount;
     private long waitUntilFrame;
     private long waitUntilNanos;
+    // A "more FILE" line waits, frames going on, until FILE exists.
+    private Path moreFile;
     private boolean inBackground;
     private boolean quitting;
 
@@ -125,7 +129,22 @@ public final class CourierHost {
     }
 
     private boolean waiting() {
-        return !gesture.isEmpty() || frameCount < waitUntilFrame || System.nanoTime() < waitUntilNanos;
+        if (moreFile != null) takeMoreLines();
+        return moreFile != null || !gesture.isEmpty() || frameCount < waitUntilFrame || System.nanoTime() < waitUntilNanos;
+    }
+
+    // The lines of the awaited file go in after the "more" line, and the file
+    // is removed: whoever drives the host writes the next one when it has
+    // read what these did.
+    private void takeMoreLines() {
+        if (!Files.exists(moreFile)) return;
+        try {
+            script.addAll(scriptLine, Files.readAllLines(moreFile));
+            Files.delete(moreFile);
+        } catch (IOException e) {
+            throw new UncheckedIOException("more " + moreFile, e);
+        }
+        moreFile = null;
     }
 
     private void advanceScript() {
@@ -217,6 +236,13 @@ public final class CourierHost {
         case "hud":
             say("hud " + hud());
             break;
+        case "state":
+            say("state " + state());
+            break;
+        case "more":
+            if (w.length < 2) throw new IllegalArgumentException("more needs a file");
+            moreFile = Paths.get(w[1]);
+            break;
         case "quit":
             quitting = true;
             break;
@@ -294,7 +320,7 @@ public final class CourierHost {
         }
         if (scriptPath == null) scriptPath = defaultScript;
         if (library == null || assets == null || scriptPath == null) usage();
-        List<String> script = Files.readAllLines(Paths.get(scriptPath));
+        List<String> script = new ArrayList<>(Files.readAllLines(Paths.get(scriptPath)));
 
         System.load(Path.of(library).toAbsolutePath().toString());
         setPackageDirectory(Path.of(assets).toAbsolutePath().toString());
