@@ -13,8 +13,10 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/PictureLog.h"
+#include "engine/render/Renderer.h"
 #include "map/MyMap.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -213,6 +215,23 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass
         engine::log("pictures: none taken");
     else
         engine::log("pictures: %s", path.c_str());
+}
+
+JNIEXPORT jlong JNICALL Java_courier_host_CourierHost_framePixels(JNIEnv* env, jclass,
+                                                                  jintArray pixels) {
+    if (!pixels) return -1;
+    const engine::render::Canvas frame = engine::render::Renderer::drawFrame();
+    const std::size_t count =
+        static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height());
+    if (frame.empty() || static_cast<std::size_t>(env->GetArrayLength(pixels)) != count) return -1;
+    auto* out = static_cast<jint*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
+    if (!out) return -1;
+    const uint8_t* rgba = frame.pixels().data();
+    for (std::size_t i = 0; i < count; ++i, rgba += 4)
+        out[i] = static_cast<jint>(static_cast<uint32_t>(rgba[0]) << 16 |
+                                   static_cast<uint32_t>(rgba[1]) << 8 | rgba[2]);
+    env->ReleasePrimitiveArrayCritical(pixels, out, 0);
+    return static_cast<jlong>(engine::Director::getInstance()->getTotalFrames());
 }
 
 // What the map's HUD shows of gold, silver and food, as the player reads

@@ -67,4 +67,10 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_toForeground(JNIEnv* env, j
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPictureFolder(JNIEnv* env, jclass cls,
                                                                       jstring dir);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass cls, jstring name);
+
+// The current frame for the host's window: 0xRRGGBB a pixel, rows top first,
+// into an array of the view's frame size. Gives the frame's number, or -1
+// (the array untouched) without a frame or for an array of another size.
+JNIEXPORT jlong JNICALL Java_courier_host_CourierHost_framePixels(JNIEnv* env, jclass cls,
+                                                                  jintArray pixels);
 }
