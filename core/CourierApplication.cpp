@@ -70,7 +70,10 @@ void CourierApplication::toForeground() {
     if (guideFinished() && MyMap::instance) {
         MyMap* map = MyMap::instance;
         map->selItem = map->selItemTemp;
-        if (!Loading::isConn && !Lib::touchUrl) {
+        // A city load under way is the reload. Another request in flight
+        // keeps the queue: the reload waits behind it, then runs.
+        const bool loadUnderWay = Loading::isConn && cityLoadUnderWay();
+        if (!Lib::touchUrl && !loadUnderWay) {
             if (Lib::myUid == Lib::uid)
                 map->loginMy(1);
             else

@@ -9,8 +9,11 @@
 #include <curl/curl.h>
 #include <json/json.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +37,10 @@ const double kDefaultTimeout = 60;
 // none at all; the top keeps the milliseconds well inside a long.
 const double kShortestTimeout = 0.001;
 const double kLongestTimeout = 600;
+// Far above the largest answer the game gets, far below what would stall the
+// game thread's parse.
+const std::size_t kDefaultAnswerBytes = 4u << 20;
+const std::size_t kLargestAnswerBytes = 256u << 20;
 
 bool isProtocolToken(const std::string& text) {
     for (const char* token : kProtocolTokens)
@@ -78,10 +85,14 @@ std::string transfer(const std::string& url, int random) {
     }
     std::unique_ptr<curl_slist, CurlDeleter> headers(list);
 
-    std::string body;
+    HttpWorker::Body body;
+    body.cap = HttpWorker::maxAnswerBytes();
     const long timeoutMs = static_cast<long>(HttpWorker::timeoutSeconds() * 1000);
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // The path goes out as built: without this "." and ".." segments that a
+    // server value brought would be squashed away.
+    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -95,7 +106,18 @@ std::string transfer(const std::string& url, int random) {
     if (curl_easy_perform(h) != CURLE_OK) return HttpWorker::kFailure;
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    return HttpWorker::answerFor(status, body);
+    return HttpWorker::answerFor(status, body.text);
+}
+
+// Once per value: a setting read at every transfer must not fill the log.
+void reportBadSetting(const char* name, const char* text, const char* rule) {
+    static std::mutex mutex;
+    static std::map<std::string, std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string& last = reported[name];
+    if (last == text) return;
+    last = text;
+    engine::log("%s=%s is not %s", name, text, rule);
 }
 
 } // namespace
@@ -107,15 +129,21 @@ double HttpWorker::timeoutSeconds() {
     const double seconds = std::strtod(text, &end);
     if (end != text && *end == '\0' && seconds >= kShortestTimeout && seconds <= kLongestTimeout)
         return seconds;
-    // Read at every transfer: one line per value, not one per request.
-    static std::mutex mutex;
-    static std::string reported;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (reported != text) {
-        reported = text;
-        engine::log("COURIER_SERVER_TIMEOUT=%s is not 0.001 to 600 seconds; 60 s apply", text);
-    }
+    reportBadSetting("COURIER_SERVER_TIMEOUT", text, "0.001 to 600 seconds; 60 s apply");
     return kDefaultTimeout;
+}
+
+std::size_t HttpWorker::maxAnswerBytes() {
+    const char* text = std::getenv("COURIER_MAX_ANSWER_BYTES");
+    if (!text || !*text) return kDefaultAnswerBytes;
+    // Digits only: strtoull would take a sign or blanks, and wrap "-1".
+    const std::size_t length = std::strlen(text);
+    bool digits = length <= 10;
+    for (std::size_t i = 0; digits && i < length; ++i) digits = text[i] >= '0' && text[i] <= '9';
+    const unsigned long long bytes = digits ? std::strtoull(text, nullptr, 10) : 0;
+    if (bytes >= 1 && bytes <= kLargestAnswerBytes) return static_cast<std::size_t>(bytes);
+    reportBadSetting("COURIER_MAX_ANSWER_BYTES", text, "1 to 268435456 bytes; 4194304 apply");
+    return kDefaultAnswerBytes;
 }
 
 std::string HttpWorker::answerFor(long status, const std::string& body) {
@@ -125,10 +153,14 @@ std::string HttpWorker::answerFor(long status, const std::string& body) {
     return text;
 }
 
-std::size_t HttpWorker::writer(char* data, std::size_t size, std::size_t count, std::string* body) {
-    if (!body) return 0;
-    body->append(data, size * count);
-    return size * count;
+std::size_t HttpWorker::writer(char* data, std::size_t size, std::size_t count, void* body) {
+    auto* answer = static_cast<Body*>(body);
+    if (!answer || (count != 0 && size > SIZE_MAX / count)) return 0;
+    const std::size_t bytes = size * count;
+    // Any return short of bytes makes libcurl stop the transfer.
+    if (bytes > answer->cap - std::min(answer->cap, answer->text.size())) return 0;
+    answer->text.append(data, bytes);
+    return bytes;
 }
 
 HttpWorker* HttpWorker::loadJSON(const char* url) {

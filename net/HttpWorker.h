@@ -23,9 +23,16 @@ public:
 
     // The thread body: the transfer, the answer, the flag.
     static void* run(void* self);
-    // libcurl's write callback: appends to the body string; without one it
-    // takes nothing, which aborts the transfer.
-    static std::size_t writer(char* data, std::size_t size, std::size_t count, std::string* body);
+
+    // What the write callback fills: the decoded answer up to its cap.
+    struct Body {
+        std::string text;
+        std::size_t cap = 0;
+    };
+    // libcurl's write callback, called through void*: appends to the Body;
+    // without one, or once the text would pass its cap, it takes nothing,
+    // which aborts the transfer.
+    static std::size_t writer(char* data, std::size_t size, std::size_t count, void* body);
 
     // What a finished transfer gives: the body up to its first zero byte, or
     // the failure token for an HTML page or an error body that is neither a
@@ -36,6 +43,10 @@ public:
     // a number from 0.001 to 600 (fractions let tests wait briefly), else the
     // default 60 with one log line for the value.
     static double timeoutSeconds();
+    // Decoded bytes one answer may have: COURIER_MAX_ANSWER_BYTES when it is
+    // a whole number from 1 to 256 MiB, else the default 4 MiB with one log
+    // line for the value. A longer answer is a transport failure.
+    static std::size_t maxAnswerBytes();
 
     // Waits for the thread; false when the join failed.
     bool join();

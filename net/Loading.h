@@ -215,7 +215,8 @@ private:
     // Every answer of kinds 142, 143 and 146.
     void firstLoadAnswer(const std::string& answer);
     void refuseFirstLoad(const std::string& answer);
-    // The four steps; false when the answer does not parse, so that no next
+    // The four steps; false when the answer does not parse (or, for the city,
+    // its user record has no server id), so that nothing is taken, no next
     // step goes out and the failure path ends the chain at the next frame.
     bool loginAnswer(const std::string& answer);
     void friendsAnswer();

@@ -180,7 +180,7 @@ void Loading::firstLoadAnswer(const std::string& answer) {
     // No next step went out: the step that keeps running finds no worker
     // and ends the chain through the failure path.
     if (!parsed) {
-        engine::log("first load: step %d answer is no document", procesIndex);
+        engine::log("first load: step %d answer not taken", procesIndex);
         return;
     }
     if (procesIndex >= stepCount) endFirstLoad();
@@ -211,6 +211,13 @@ bool Loading::loginAnswer(const std::string& answer) {
     // player asked for, not the stored account.
     Json::Value city;
     if (!parseObject(answer, &city)) return false;
+    // Nor does a city whose user record has no id the server can have
+    // issued (an error object, "{}", "1/../x"): taken, it would replace the
+    // stored account and the city on screen.
+    if (!isServerId(Lib::jsonText(Lib::jsonMember(city, "user"), "uid"))) {
+        engine::log("first load: step %d user record has no valid user id", procesIndex);
+        return false;
+    }
     if (Lib::isF) {
         myDb::getDb();
         if (Lib::uid.empty()) {

@@ -271,9 +271,11 @@ void Loading::answerMailPoll(const std::string& answer) {
     Json::Value poll = answers::parse(answer);
     // Without its time the next poll would fetch every mail again.
     if (!poll.isObject()) return;
-    const Json::Value& times = Lib::jsonMember(poll, "times");
-    if (!times.isString() && !times.isNumeric()) return;
-    Lib::messageTimes = Lib::jsonText(poll, "times");
+    // The time is decimal digits; any other text (".." among them) would
+    // change the next poll's path, which goes out with the last good time.
+    const std::string times = Lib::jsonText(poll, "times");
+    if (!isServerId(times)) return;
+    Lib::messageTimes = times;
     int asked = 0;
     int gifts = 0;
     Json::Value& mailbox = answers::asArray(Lib::jsonMessage);

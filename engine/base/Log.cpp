@@ -1,10 +1,12 @@
-// The engine's log: formats a line and hands it, under one lock, to stderr or
-// to the sink a test installed.
+// The engine's log: formats a line, escapes the control characters its values
+// brought, and hands it, under one lock, to stderr or to the sink a test
+// installed.
 #include "engine/base/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -20,6 +22,38 @@ Log::Sink& currentSink() {
     return sink;
 }
 
+// Formats hold no control characters, so any in a line came with a value;
+// written raw, a value's line break would start a forged line.
+struct NamedControl {
+    char c;
+    const char* text;
+};
+const NamedControl kNamedControls[] = {{'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
+
+std::string escapeControls(const std::string& line) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        const char* named = nullptr;
+        for (const NamedControl& n : kNamedControls)
+            if (n.c == c) named = n.text;
+        if (named) {
+            out += named;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void Log::setSink(Sink sink) {
@@ -29,7 +63,8 @@ void Log::setSink(Sink sink) {
 
 // The sink is called under the lock, one line at a time, so it needs no lock
 // of its own; it must not log itself.
-void Log::write(const std::string& line) {
+void Log::write(const std::string& raw) {
+    const std::string line = escapeControls(raw);
     std::lock_guard<std::mutex> lock(logMutex());
     if (currentSink()) {
         currentSink()(line);

@@ -12,6 +12,9 @@ public:
     using Sink = std::function<void(const std::string& line)>;
     // Replaces the output; an empty sink restores stderr.
     static void setSink(Sink sink);
+    // Every line passes here: control characters in it (a value's line
+    // break, tab, escape) are written as \n, \r, \t or \xHH, so that a value
+    // cannot start a line of its own.
     static void write(const std::string& line);
 };
 

@@ -173,9 +173,14 @@ TEST_F(Application, ComingBack) {
         {"an id the player's is a prefix of", true, true, "10010", false, false, true, true,
          "10010", true},
         {"music switched off", true, true, "1001", false, false, false, true, "1001", true},
-        // No reload: nothing is to be rebuilt in place.
-        {"request in flight", true, true, "1001", true, false, true, true, nullptr, false, 190},
+        // The reload waits in the queue behind the request in flight.
+        {"request in flight", true, true, "1001", true, false, true, true, "1001", true, 190},
+        {"request in flight, friend's city", true, true, "2002", true, false, true, true, "2002",
+         true, 190},
+        // The load in flight is the reload.
         {"city load in flight", true, true, "1001", true, false, true, true, nullptr, true, 142},
+        {"guest start in flight", true, true, "1001", true, false, true, true, nullptr, true, 143},
+        // No reload: nothing is to be rebuilt in place.
         {"title screen up", true, true, "1001", false, true, true, true, nullptr, false},
         {"no map", true, false, "1001", false, true, true, false, nullptr, true},
         {"guide running", false, true, "1001", false, false, true, false, nullptr, true},

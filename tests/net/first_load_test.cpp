@@ -2,10 +2,12 @@
 // enter game, guest start and the two logins reaching the map with the
 // documents filled, the refusals and network failures at each step, the later
 // loads of a friend's city and of the own city in a paused game, the account
-// answers on the map, a second start on the same store, the host's default
-// script, and a whole session whose log holds no password.
+// answers on the map, city answers whose user record has no valid id, a
+// foreground while a request is in flight, a second start on the same store,
+// the host's default script, and a whole session whose log holds no password.
 #include "net/Loading.h"
 
+#include "core/CourierApplication.h"
 #include "core/Lib.h"
 #include "core/TestController.h"
 #include "core/TextTables.h"
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -485,6 +488,112 @@ TEST_F(FirstLoad, ARetryAfterAnUnparsableLoginSendsTheTypedAccount) {
     EXPECT_EQ(Lib::myUid, SampleCity::kUid);
 }
 
+// The account on the device as a new start reads it: id, name, password.
+std::string storedAccount() {
+    engine::UserDefault::purge();
+    engine::ProtectedStorage::purge();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string id = zorvParseData(store->getStringForKey("uid", ""));
+    return id + " " + zorvParseData(store->getStringForKey("uname" + id, "")) + " " +
+           engine::ProtectedStorage::getInstance()->get("passWord", "");
+}
+
+Script failed(int status, const std::string& text) {
+    Script script = body(text);
+    script.status = status;
+    return script;
+}
+
+struct BadCityCase {
+    const char* name;
+    Script answer;
+};
+
+// City answers that are JSON objects but whose user record has no id the
+// server can have issued.
+std::vector<BadCityCase> badCities() {
+    auto withUid = [](const Json::Value& uid) {
+        return body(cityWith(kNewId, [&](Json::Value& city) { city["user"]["uid"] = uid; }));
+    };
+    return {
+        {"500 with an error object", failed(500, R"({"error":"internal"})")},
+        {"empty object", body("{}")},
+        {"user record without id",
+         body(cityWith(kNewId, [](Json::Value& city) { city["user"].removeMember("uid"); }))},
+        {"user record no object",
+         body(cityWith(kNewId,
+                       [](Json::Value& city) { city["user"] = Json::Value(Json::arrayValue); }))},
+        {"id with a path", withUid("1/../x")},
+        {"id with a query", withUid("1?a=b")},
+        {"id percent-encoded", withUid("%2F")},
+        {"id negative", withUid(-5)},
+        {"id with a line break", withUid("7\nfirst load: account 1 saved")},
+    };
+}
+
+// A first load whose city answer has no valid user id takes nothing: the
+// account stored on the device stays, and the title screen tells of a failure.
+TEST_F(FirstLoad, ABadCityAnswerLeavesTheStoredAccount) {
+    reachMap();
+    const std::string stored = storedAccount();
+    ASSERT_EQ(stored.rfind(kNewId + " 500000 ", 0), 0u) << stored;
+    for (const BadCityCase& c : badCities()) {
+        for (bool login : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (login ? ", login" : ", registration"));
+            ASSERT_TRUE(firstLoadAnswered(login, login ? "/login/" : "/register/", c.answer));
+            EXPECT_EQ(server.targets().size(), 1u) << "no step after the city";
+            EXPECT_EQ(MyMap::instance, nullptr);
+            EXPECT_EQ(labelText(dialogOn(title)), kNetworkFailure);
+            EXPECT_TRUE(Lib::myUid.empty());
+            EXPECT_EQ(storedAccount(), stored);
+        }
+    }
+}
+
+// On the map, the same answers to a reload or a visit leave the city on
+// screen and the stored account, and the next load goes through.
+TEST_F(FirstLoad, ABadCityAnswerOnTheMapKeepsTheCityOnScreen) {
+    reachMap();
+    MyMap* map = MyMap::instance;
+    const std::string stored = storedAccount();
+    const Json::Value user = Lib::jsonUser, objects = Lib::jsonMapInfo;
+    const std::size_t shown = map->mapObjects.size();
+    for (const BadCityCase& c : badCities()) {
+        for (bool visit : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (visit ? ", visit" : ", reload"));
+            server.clearRequests();
+            server.script("/login/", c.answer);
+            if (visit)
+                map->lookFriend("10031", 1);
+            else
+                map->loginMy(1);
+            ASSERT_TRUE(stepUntilSettled());
+            EXPECT_EQ(
+                server.targets(),
+                std::vector<std::string>{visit ? "/login/0/10031/0" : "/login/0/" + kNewId + "/0"});
+            ASSERT_EQ(MyMap::instance, map) << "the city on screen stays";
+            EXPECT_EQ(labelText(dialogOn(map)), kNetworkFailure);
+            if (Message* notice = dialogOn(map)) notice->removeFromParentAndCleanup(true);
+            EXPECT_EQ(Lib::myUid, kNewId);
+            EXPECT_EQ(Lib::uid, kNewId);
+            EXPECT_FALSE(Lib::isFriend);
+            EXPECT_EQ(Lib::jsonUser, user);
+            EXPECT_EQ(Lib::jsonMapInfo, objects);
+            EXPECT_EQ(map->mapObjects.size(), shown);
+            EXPECT_EQ(storedAccount(), stored);
+        }
+    }
+    // The next reload goes through under the same account.
+    server.clearRequests();
+    server.clearScripts();
+    map->loginMy(1);
+    ASSERT_TRUE(stepUntilSettled());
+    EXPECT_EQ(server.targets(),
+              (std::vector<std::string>{"/login/0/" + kNewId + "/0", "/ifriend/" + kNewId}));
+    EXPECT_EQ(Lib::uid, kNewId);
+    EXPECT_EQ(storedAccount(), stored);
+}
+
 TEST_F(FirstLoad, PrizesThatDoNotParseStillOpenTheMap) {
     server.script("/getBigAward/", body("not a document"));
     enterGame();
@@ -776,6 +885,34 @@ TEST_F(FirstLoad, AReloadInAPausedGameRebuildsTheCityInPlace) {
     EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonIship, 0), "exp_ship"), 7);
     EXPECT_EQ(Lib::jsonText(Lib::jsonElement(Lib::jsonIship, 0), "shipname"), "小蓝");
     EXPECT_TRUE(log.contains("first load: city rebuilt in place"));
+}
+
+// Back in the foreground while a request is in flight, the city reload waits
+// for the request's end and then rebuilds the city in place.
+TEST_F(FirstLoad, AForegroundDuringARequestReloadsOnceTheRequestEnds) {
+    reachMap();
+    MyMap* map = MyMap::instance;
+    CourierApplication app;
+    Lib::jxIndex = Lib::jxMax; // the guide is finished
+    Script slow = body(R"({"sliver": 1234, "exp": 56})");
+    slow.delaySeconds = 0.5;
+    server.script("/getuserinfo/", slow);
+    MyMap::addUrl("/getuserinfo/", 230, 0);
+    ASSERT_TRUE(stage.stepUntil([&] { return !server.targets().empty(); }));
+    ASSERT_TRUE(Loading::isConn);
+    ASSERT_TRUE(stage.background());
+    ASSERT_TRUE(stage.foreground());
+    ASSERT_TRUE(stepUntilSettled());
+    const std::vector<std::string> sent = server.targets();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "/getuserinfo/" + kNewId);
+    const auto reload = std::find(sent.begin(), sent.end(), "/login/0/" + kNewId + "/0");
+    ASSERT_NE(reload, sent.end()) << "the reload went out";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), *reload), 1);
+    EXPECT_EQ(Lib::Sliver, 3000) << "the reload's city, after the refresh";
+    EXPECT_EQ(MyMap::instance, map);
+    EXPECT_TRUE(log.contains("first load: city rebuilt in place"));
+    EXPECT_FALSE(Lib::isPause);
 }
 
 struct NoTitleCase {

@@ -1,6 +1,7 @@
 // The HTTP worker over real loopback HTTP against the scripted server: the
 // bytes on the wire, every answer form a server or the network can cause,
-// the URL length boundary and the redirect rules.
+// the URL length boundary, the path sent as built, the answer cap and the
+// redirect rules.
 #include "net/HttpWorker.h"
 
 #include "core/Lib.h"
@@ -63,8 +64,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.running());
         unsetenv("COURIER_SERVER_TIMEOUT");
+        unsetenv("COURIER_MAX_ANSWER_BYTES");
     }
-    void TearDown() override { unsetenv("COURIER_SERVER_TIMEOUT"); }
+    void TearDown() override {
+        unsetenv("COURIER_SERVER_TIMEOUT");
+        unsetenv("COURIER_MAX_ANSWER_BYTES");
+    }
     std::string url(const std::string& path) const { return server.baseUrl() + path; }
 
     ScriptedServer server;
@@ -209,11 +214,101 @@ TEST_F(HttpWorkerTest, UrlOf4999BytesIsSentAnd5000IsRefused) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST(HttpWorkerWriter, WithoutABodyTakesNothing) {
-    char bytes[] = "abc";
-    std::string body;
+// libcurl drops "." and ".." segments unless told not to: a server value of
+// ".." would send the request to another path.
+TEST_F(HttpWorkerTest, ThePathGoesOutAsBuilt) {
+    const char* const paths[] = {"/getmessage/10023/..", "/search/10023/./x", "/ifriend/../10023"};
+    for (const char* path : paths) {
+        server.clearRequests();
+        fetch(url(path));
+        EXPECT_EQ(server.targets(), std::vector<std::string>{path});
+    }
+}
+
+Script sized(std::size_t bytes, bool gzip) {
+    Script script = answer(200, std::string(bytes, '7'));
+    script.gzip = gzip;
+    return script;
+}
+
+// The cap counts decoded bytes: a small compressed answer that grows past it
+// is refused like a long plain one, and the transfer is a failure.
+TEST_F(HttpWorkerTest, AnAnswerPastItsCapIsAFailure) {
+    const std::size_t kDefault = 4u << 20;
+    struct Case {
+        const char* name;
+        const char* setting; // COURIER_MAX_ANSWER_BYTES, or null
+        Script script;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"default_cap_exactly", nullptr, sized(kDefault, false), true},
+        {"default_cap_passed", nullptr, sized(kDefault + 1, false), false},
+        {"default_cap_gzip_bomb", nullptr, sized(64u << 20, true), false},
+        {"set_cap_exactly", "1000", sized(1000, false), true},
+        {"set_cap_passed", "1000", sized(1001, false), false},
+        {"set_cap_gzip_exactly", "1000", sized(1000, true), true},
+        {"set_cap_gzip_passed", "1000", sized(1001, true), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting)
+            setenv("COURIER_MAX_ANSWER_BYTES", c.setting, 1);
+        else
+            unsetenv("COURIER_MAX_ANSWER_BYTES");
+        const std::string path = std::string("/case/") + c.name;
+        server.script(path, c.script);
+        const std::string got = fetch(url(path));
+        if (c.taken)
+            EXPECT_EQ(got, c.script.body);
+        else
+            EXPECT_EQ(got, kFailure);
+    }
+}
+
+TEST_F(HttpWorkerTest, AnswerCapSettingOutsideItsRangeGivesTheDefault) {
+    const std::size_t kDefault = 4u << 20;
+    const struct {
+        const char* text;
+        std::size_t bytes;
+    } cases[] = {
+        {"1", 1},
+        {"1000", 1000},
+        {"268435456", 268435456},
+        {"268435457", kDefault},
+        {"0", kDefault},
+        {"-1", kDefault},
+        {" 5", kDefault},
+        {"5k", kDefault},
+        {"1e3", kDefault},
+        {"", kDefault},
+        {"99999999999999999999", kDefault},
+    };
+    testsupport::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setenv("COURIER_MAX_ANSWER_BYTES", c.text, 1);
+        EXPECT_EQ(HttpWorker::maxAnswerBytes(), c.bytes);
+        EXPECT_EQ(HttpWorker::maxAnswerBytes(), c.bytes);
+    }
+    unsetenv("COURIER_MAX_ANSWER_BYTES");
+    EXPECT_EQ(HttpWorker::maxAnswerBytes(), kDefault);
+    // Each bad value named once.
+    int lines = 0;
+    for (const std::string& line : log.lines())
+        lines += line.rfind("COURIER_MAX_ANSWER_BYTES=", 0) == 0;
+    EXPECT_EQ(lines, 7);
+}
+
+TEST(HttpWorkerWriter, TakesUpToItsCapAndNothingWithoutABody) {
+    char bytes[] = "abcd";
+    HttpWorker::Body body;
+    body.cap = 6;
     EXPECT_EQ(HttpWorker::writer(bytes, 1, 3, &body), 3u);
-    EXPECT_EQ(body, "abc");
+    EXPECT_EQ(HttpWorker::writer(bytes, 1, 3, &body), 3u);
+    EXPECT_EQ(body.text, "abcabc");
+    EXPECT_EQ(HttpWorker::writer(bytes, 1, 1, &body), 0u) << "past the cap";
+    EXPECT_EQ(body.text, "abcabc");
     EXPECT_EQ(HttpWorker::writer(bytes, 1, 3, nullptr), 0u);
 }
 

@@ -71,7 +71,7 @@ protected:
         Lib::to_jsonBuildEdit = parseJson(R"({"y":80,"x":120,"scal":-1,"id":9001})");
         myFriend::instance = friends;
         friends->selectedUid = 10031;
-        Lib::messageTimes = "2026-12-26 12:00:00";
+        Lib::messageTimes = "1798286400";
         Lib::typeIndex = 2;
         Lib::objIndex = 5;
         Lib::money = 30;
@@ -144,7 +144,7 @@ TEST_F(RequestBuilder, EveryKindFromOnePreparedState) {
         {169, "/msg_friend_recommend/", "/msg_friend_recommend/10023", nullptr},
         {177, "/search/", "/search/10023/a+b%2bc", nullptr},
         {178, "/sendmessage/", "/sendmessage/10023/10031/" + text, nullptr},
-        {179, "/getmessage/", "/getmessage/10023/2026-12-26+12%3a00%3a00", nullptr},
+        {179, "/getmessage/", "/getmessage/10023/1798286400", nullptr},
         {180, "/seekstuff/", "/seekstuff/10023/10031/" + text, nullptr},
         {181, "/givestuff/", "/givestuff/10023/10031/" + text + "/2/5/30/0", nullptr},
         {182, "/delmessage/", "/delmessage/62", nullptr},

@@ -33,7 +33,7 @@ const char* const kReward = R"({"user_bag": [{"id": 7, "objId": -100, "count": 2
             {"id": 503, "objId": 2, "exp": 0, "lv": 1, "state": 0}],
   "user": {"gold": 510, "sliver": 2100, "oil": 40, "ustone": 3, "vip": 1},
   "message": "领奖成功"})";
-const char* const kMailPoll = R"({"times": "2026-12-26 13:00:00", "message_list": [
+const char* const kMailPoll = R"({"times": "1798290000", "message_list": [
   {"id": 61, "send_from": 10031, "isread": false, "mtype": 2},
   {"id": 62, "send_from": 10041, "isread": false, "mtype": 2},
   {"id": 63, "send_from": 10032, "isread": false, "mtype": 1},
@@ -257,7 +257,7 @@ TEST_F(SocialAnswers, Mail) {
          }},
         {"poll", 179, "/getmessage/", 0, kMailPoll, nullptr,
          [](AnswerTest& t) {
-             EXPECT_EQ(Lib::messageTimes, "2026-12-26 13:00:00");
+             EXPECT_EQ(Lib::messageTimes, "1798290000");
              ASSERT_EQ(Lib::jsonSize(Lib::jsonMessage), 4);
              EXPECT_EQ(Lib::jsonText(Lib::jsonMessage[0], "name"), "alice");
              EXPECT_FALSE(Lib::jsonMessage[1].isMember("name"));
@@ -270,18 +270,18 @@ TEST_F(SocialAnswers, Mail) {
          }},
         {"poll_no_changes_nothing", 179, "/getmessage/", 0, "no",
          [](AnswerTest&) {
-             Lib::messageTimes = "2026-12-26 12:00:00";
+             Lib::messageTimes = "1798286400";
              Lib::jsonMessage = preparedDocument(R"([{"id": 60}])");
          },
          [](AnswerTest&) {
-             EXPECT_EQ(Lib::messageTimes, "2026-12-26 12:00:00");
+             EXPECT_EQ(Lib::messageTimes, "1798286400");
              EXPECT_EQ(Lib::jsonSize(Lib::jsonMessage), 1);
          }},
         {"poll_without_times_changes_nothing", 179, "/getmessage/", 0,
          R"({"message_list": [{"id": 61, "isread": false, "mtype": 2}]})",
-         [](AnswerTest&) { Lib::messageTimes = "2026-12-26 12:00:00"; },
+         [](AnswerTest&) { Lib::messageTimes = "1798286400"; },
          [](AnswerTest&) {
-             EXPECT_EQ(Lib::messageTimes, "2026-12-26 12:00:00");
+             EXPECT_EQ(Lib::messageTimes, "1798286400");
              EXPECT_EQ(Lib::jsonSize(Lib::jsonMessage), 0);
              EXPECT_EQ(Lib::count_xin, 0);
              EXPECT_EQ(count(246), 0);
@@ -359,31 +359,44 @@ void hiddenLottery(AnswerTest& t) {
     Lib::dGold = 20;
 }
 
-// The poll's time goes into the next poll's path: only a text or a number
-// is one; anything else leaves the last time and the mailbox alone.
-TEST_F(SocialAnswers, AMailPollTimeIsATextOrANumber) {
+// The poll's time goes into the next poll's path: only decimal digits, as a
+// text or a number, are one; anything else (a date text, "..", a sign) leaves
+// the last time and the mailbox alone, and the next poll sends the last time.
+TEST_F(SocialAnswers, AMailPollTimeIsDecimalDigits) {
     const struct {
         const char* times;
         const char* kept; // Lib::messageTimes afterwards
         int mails;
     } cases[] = {
-        {R"("2026-12-26 13:00:00")", "2026-12-26 13:00:00", 1},
+        {R"("1798290000")", "1798290000", 1},
         {"1766754000", "1766754000", 1},
-        {"null", "2026-12-26 12:00:00", 0},
-        {"[]", "2026-12-26 12:00:00", 0},
-        {"{}", "2026-12-26 12:00:00", 0},
-        {"true", "2026-12-26 12:00:00", 0},
+        {R"("2026-12-26 13:00:00")", "1798286400", 0},
+        {R"("..")", "1798286400", 0},
+        {R"("1/../x")", "1798286400", 0},
+        {R"("-5")", "1798286400", 0},
+        {"-5", "1798286400", 0},
+        {"1.5", "1798286400", 0},
+        {R"("")", "1798286400", 0},
+        {"null", "1798286400", 0},
+        {"[]", "1798286400", 0},
+        {"{}", "1798286400", 0},
+        {"true", "1798286400", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.times);
         freshMap();
         attachHud();
-        Lib::messageTimes = "2026-12-26 12:00:00";
+        Lib::messageTimes = "1798286400";
         const std::string poll = std::string(R"({"times": )") + c.times +
                                  R"(, "message_list": [{"id": 61, "isread": 1, "mtype": 0}]})";
         ASSERT_TRUE(answerWith(179, "/getmessage/", poll, 0));
         EXPECT_EQ(Lib::messageTimes, c.kept);
         EXPECT_EQ(Lib::jsonSize(Lib::jsonMessage), c.mails);
+        // The next poll goes out under the time kept, to the user's own path.
+        server.clearRequests();
+        ASSERT_TRUE(answerWith(179, "/getmessage/", "no", 0));
+        EXPECT_EQ(server.targets(),
+                  std::vector<std::string>{std::string("/getmessage/10023/") + c.kept});
     }
 }
 

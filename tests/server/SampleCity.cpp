@@ -192,7 +192,7 @@ const char* const kPlayers = R"([
   {"uid": 10042, "username": "dave", "headimg": "6", "lv": 1, "vip": 0}
 ])";
 
-const char* const kMail = R"({"times": "2026-12-26 12:00:00", "message_list": [
+const char* const kMail = R"({"times": "1798286400", "message_list": [
   {"id": 61, "send_from": 10031, "isread": false, "mtype": 0, "content": "你好"},
   {"id": 62, "send_from": 10032, "isread": false, "mtype": 2, "content": "送你一张卡"}
 ]})";

@@ -1,4 +1,5 @@
-// The log: formatted whole lines, to a sink or stderr, from many threads.
+// The log: formatted whole lines, to a sink or stderr, from many threads,
+// with the control characters of values escaped.
 #include "engine/base/Log.h"
 #include "tests/support/LogCapture.h"
 
@@ -18,6 +19,19 @@ TEST(Log, WritesOneFormattedLinePerCall) {
     engine::log("%s", "");
     const std::vector<std::string> expected = {"index==click.caf", "7:trailing newline dropped",
                                                longText, ""};
+    EXPECT_EQ(log.lines(), expected);
+}
+
+// A value's line break must not start a forged line of its own.
+TEST(Log, ControlCharactersOfAValueAreEscaped) {
+    testsupport::LogCapture log;
+    engine::log("uid=%s", "1\nfirst load: account 666 saved");
+    engine::log("name=%s", "a\r\nb\tc\x1b[2Jd\x7f\x01");
+    engine::log("city=%s", "上海 ok");
+    engine::Log::write("direct\nline");
+    const std::vector<std::string> expected = {"uid=1\\nfirst load: account 666 saved",
+                                               "name=a\\r\\nb\\tc\\x1b[2Jd\\x7f\\x01",
+                                               "city=上海 ok", "direct\\nline"};
     EXPECT_EQ(log.lines(), expected);
 }
 
