@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -585,7 +586,21 @@ TEST(MainJob, InAWindowTheMouseIsAFingerAndTheScreenShowsTheRenderersFrames) {
     ASSERT_EQ(shown.height, 640);
     EXPECT_EQ(drawn.width, shown.width);
     EXPECT_EQ(drawn.height, shown.height);
-    EXPECT_TRUE(drawn.pixels == shown.pixels) << "the window's screenshot differs";
+    ASSERT_EQ(drawn.pixels.size(), shown.pixels.size());
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < shown.pixels.size(); i += 3)
+        if (std::memcmp(&shown.pixels[i], &drawn.pixels[i], 3) != 0 && differing++ == 0)
+            first = i / 3;
+    EXPECT_EQ(differing, 0u) << "pixels the screen shows otherwise, the first at x " << first % 960
+                             << " y " << first / 960;
+    if (differing) {
+        // Kept for a look: the run's folder goes with the test.
+        const std::string kept = COURIER_BUILD_DIR "/pictures/window-test/";
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy(setup.pictures, kept,
+                              std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the pictures are kept in " << kept << "\n" << run.output;
+    }
 }
 
 TEST(MainJob, WithoutADisplayTheWindowSaysSoAndTheGameDoesNotStart) {

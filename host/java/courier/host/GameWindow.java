@@ -177,6 +177,14 @@ final class GameWindow {
         if (number < 0) return;
         synchronized (shown) {
             System.arraycopy(drawn, 0, shownPixels, 0, drawn.length);
+        }
+        show();
+        shownFrame = number;
+        countRate(number);
+    }
+
+    private void show() {
+        synchronized (shown) {
             Graphics g = surface.getGraphics();
             if (g != null) {
                 g.drawImage(shown, 0, 0, null);
@@ -184,8 +192,6 @@ final class GameWindow {
             }
         }
         Toolkit.getDefaultToolkit().sync();
-        shownFrame = number;
-        countRate(number);
     }
 
     private void countRate(long number) {
@@ -217,7 +223,8 @@ final class GameWindow {
     // number of the frame it shows (-1 before the first). Taken between
     // frames, so a window nothing covers shows exactly that frame.
     long screenshot(Path file) throws IOException {
-        Toolkit.getDefaultToolkit().sync();
+        // Shown again first: the window may have come on screen after it was.
+        show();
         try {
             if (robot == null) robot = new Robot();
         } catch (AWTException e) {
