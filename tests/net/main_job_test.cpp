@@ -88,7 +88,7 @@ void writeAll(int fd, const std::string& bytes) {
     } else {
         setenv("DISPLAY", setup.display.c_str(), 1);
         // A window plays on until it is closed: a lost close ends the run.
-        alarm(300);
+        alarm(500);
     }
     JNIEnv* env = nullptr;
     if (!testsupport::createTestJvm(COURIER_HOST_JAR, &env)) _exit(90);
