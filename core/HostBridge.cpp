@@ -6,6 +6,7 @@
 #include "core/TestController.h"
 #include "engine/base/Log.h"
 #include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TestKeyboard.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -172,6 +173,10 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPackageDirectory(JNIEnv*
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_frame(JNIEnv*, jclass) {
     if (application()) application()->frame();
+}
+
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclass, jstring text) {
+    if (application()) engine::TestKeyboard::type(engine::JniHelper::jstringToString(env, text));
 }
 
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv*, jclass, jint id, jfloat x,

@@ -46,11 +46,14 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_setShop(JNIEnv* env, jclass
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_logSms(JNIEnv* env, jclass cls, jint result);
 
 // What the desktop host needs beyond the phone's methods: where the package
-// lies, one engine frame, touches in surface pixels, the back key, and the
-// activity going to the background and coming back.
+// lies, one engine frame, touches in surface pixels, text from the keyboard
+// (to the box that has it), the back key, and the activity going to the
+// background and coming back.
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPackageDirectory(JNIEnv* env, jclass cls,
                                                                          jstring dir);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_frame(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclass cls,
+                                                              jstring text);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv* env, jclass cls, jint id,
                                                                jfloat x, jfloat y);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchMove(JNIEnv* env, jclass cls, jint id,

@@ -8,6 +8,8 @@
 #include "core/Setting.h"
 #include "core/TestController.h"
 #include "core/TextTables.h"
+#include "engine/base/Ref.h"
+#include "engine/input/TextFieldTTF.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -219,6 +221,21 @@ TEST(HostBridge, SetLoginHandsTheNameToTheTitleScreen) {
             EXPECT_EQ(line.find(Lib::txt_Password), std::string::npos) << line;
         // It starts nothing: the screen still waits for the sound answer.
         EXPECT_FALSE(log.contains("jinru----java"));
+    }));
+}
+
+TEST(HostBridge, TypedTextGoesToTheBoxThatHasTheKeyboard) {
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
+        engine::RefPtr<engine::TextFieldTTF> box(engine::TextFieldTTF::create("name", "Arial", 20));
+        ASSERT_TRUE(box->attachWithIME());
+        jstring text = env->NewStringUTF("\xE7\x8E\xA9\xE5\xAE\xB6 7"); // 玩家 7
+        // Before the renderer starts there is no game to type into.
+        Java_courier_host_CourierHost_typeText(env, hostClass, text);
+        EXPECT_EQ(box->getString(), "");
+        startRenderer(960, 640);
+        Java_courier_host_CourierHost_typeText(env, hostClass, text);
+        EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 7");
+        box->detachWithIME();
     }));
 }
 

@@ -1,7 +1,8 @@
 // The ranking and activity views played from the map: the bar's rankings
 // button, each tab with its request, the frame-counted cache of the lists, a
 // refused or failed tab, the player dialog, the award and activity claims,
-// and the close button back to the bare map.
+// and the close button back to the bare map, on the scripted server's own
+// rankings, activities and rewards.
 #include "lists/myShip.h"
 
 #include "core/Lib.h"
@@ -19,27 +20,6 @@
 
 namespace {
 
-// clang-format off
-const char* const kAwards = R"({"isGived": "0", "top_msg": "前十名可领奖", "top": [
-  {"uid": 10023, "username": "courier", "headimg": "2", "vip": "3", "daymoney": "500"},
-  {"uid": 10031, "username": "alice", "headimg": "3", "vip": "0", "daymoney": "400"}
-]})";
-const char* const kRanking = R"([
-  {"uid": 10031, "username": "alice", "headimg": "3", "daymoney": "900", "gold": "70",
-   "sliver": "8000", "lv": "12"},
-  {"uid": 10023, "username": "courier", "headimg": "2", "daymoney": "500", "gold": "60",
-   "sliver": "2100", "lv": "3"}
-])";
-const char* const kActivities = R"({"activitys": [
-  {"id": 7, "activity_name": "每日登录", "valid": "12-31", "activity_content": "登录就送银币"},
-  {"id": 9, "activity_name": "升到五级", "valid": "12-31", "activity_content": "升级送钞票"}
-], "user_activity": {"7": 1, "9": 0}})";
-const char* const kReward = R"({"user_bag": [], "iship": [
-  {"id": 501, "objId": 1, "drawId": 0, "exp": 5, "lv": 1, "state": 1}
-], "user": {"gold": 510, "sliver": 2100, "oil": 50, "ustone": 2, "vip": 0},
- "message": "领奖成功"})";
-// clang-format on
-
 constexpr int kClose = 127;
 
 class RankingViewTest : public listpanels::ListPanelTest {
@@ -47,8 +27,6 @@ protected:
     void SetUp() override {
         ListPanelTest::SetUp();
         resetCounters();
-        answerAlways("/dailytop/", kAwards);
-        answerAlways("/itop/", kRanking);
     }
     void TearDown() override {
         resetCounters();
@@ -213,7 +191,6 @@ TEST_F(RankingViewTest, ARefusedOrFailedTabShowsItsHeldListAndCanBeClosed) {
 }
 
 TEST_F(RankingViewTest, AHeadOpensThePlayerDialog) {
-    answerAlways("/apply/", "ok");
     myShip* panel = openRankings();
     ASSERT_NE(panel, nullptr);
     std::vector<wexItem*> shown = rows(panel);
@@ -257,7 +234,6 @@ TEST_F(RankingViewTest, AHeadOpensThePlayerDialog) {
 }
 
 TEST_F(RankingViewTest, TheAwardIsClaimedOnceFromThePlayersOwnRow) {
-    answerAlways("/givetopbyrank/", kReward);
     myShip* panel = openRankings();
     ASSERT_NE(panel, nullptr);
     std::vector<wexItem*> shown = rows(panel);
@@ -297,8 +273,6 @@ TEST_F(RankingViewTest, AnAwardsListSentWithANumberOrEmptyShowsNoClaim) {
 }
 
 TEST_F(RankingViewTest, AnActivityIsClaimedFromTheActivityList) {
-    answerAlways("/iactivitylist/", kActivities);
-    answerAlways("/giveactivity/", kReward);
     // The activity view has no button of its own: its dispatch case opens it.
     engine::RefPtr<engine::Node> opener(engine::Node::create());
     opener->setTag(243);

@@ -1,4 +1,4 @@
-// The shop's cards built from a prepared shop document: what each tab's card
+// The shop's cards built from the scripted server's shop and bag: what each tab's card
 // shows, its bonus and count rules, its size, and the tags a tap reports.
 #include "lists/wexItem.h"
 
@@ -9,7 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
-#include "tests/support/ParseJson.h"
+#include "tests/support/ServerAnswer.h"
 #include "tests/support/Stage.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include <vector>
 
 using engine::Vec2;
-using testsupport::parseJson;
 
 namespace {
 
@@ -36,24 +35,14 @@ Texts labelTexts(engine::Node* node) {
     return texts;
 }
 
-const char* const kShop = R"({
-  "buildshops": [{"objId":1,"buildname":"Inn","price":300,"buidExp":5,"times":3661,
-                  "sliver":20,"exp":7,"discount":10,"vip":-1,"lv":1,"moneyType":1}],
-  "goldshops": [{"usd":"$1","gold":100,"dGlod":0,"discount":10,"vip":-1},
-                {"usd":"$5","gold":500,"dGlod":50,"discount":10,"vip":-1}],
-  "expandshops": [{"objId":1,"expandname":"North","price":80,"discount":10,"vip":-1,"lv":9}],
-  "oilshops": [{"oil":30,"dOil":0,"sliver":12},{"oil":60,"dOil":5,"sliver":20}],
-  "slivershops": [{"sliver":1000,"dSliver":100,"gold":3}],
-  "stuffs": [{"objId":-100,"stuffType":1,"stuffname":"Horn","price":9,"moneyType":0,"lv":1}]
-})";
-
 class ShopCardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui3.plist"));
-        Lib::jsonShop = parseJson(kShop);
-        Lib::jsonBig = parseJson(R"([{"objId":-100,"stuffType":2,"name":"Horn","count":4}])");
+        ASSERT_TRUE(server.running());
+        Lib::jsonShop = testsupport::serverDocument(server, "/ishop");
+        Lib::jsonBig = testsupport::serverDocument(server, "/login/0/10023/0")["bag_user"];
         Lib::Lv = 5;
         Lib::vip = 0;
     }
@@ -67,6 +56,7 @@ protected:
         Lib::Lv = 0;
     }
 
+    testserver::ScriptedServer server;
     testsupport::Stage stage;
 
     engine::RefPtr<wexItem> build(int kind, int index) {
@@ -90,35 +80,29 @@ TEST_F(ShopCardsTest, EachTabsCard) {
          140,
          0,
          "build1.png",
-         {"Inn", "300", "5", "1'1\"1", "20", "7"},
+         {"面包店", "200", "20", "0'2\"0", "15", "2", ":00;"},
          engine::Size(200, 240),
          0},
         {"gold pack without bonus",
          165,
          0,
          "baoshi1.png",
-         {"$1", "100", ""},
+         {"¥1", "10", ""},
          engine::Size(200, 240),
          0},
         {"gold pack with bonus",
          165,
          1,
          "baoshi2.png",
-         {"$5", "500", ":50"},
+         {"¥5", "50", ":5"},
          engine::Size(200, 240),
          0},
-        {"city area, above the player's level",
-         211,
-         0,
-         "icon_map1.png",
-         {"North", "80", "level.9"},
-         engine::Size(210, 240),
-         0},
-        {"food without bonus", 198, 0, "build", {"30"}, engine::Size(180, 220), 3},
-        {"food with bonus", 198, 1, "build", {"60", "+5"}, engine::Size(180, 220), 3},
-        {"silver", 199, 0, "build", {"1000", "+100"}, engine::Size(180, 220), 3},
-        {"item", 210, 0, "build", {"Horn", ""}, engine::Size(180, 220), 2},
-        {"bag item", 219, 0, "build", {"Horn", ":4"}, engine::Size(180, 220), 1},
+        {"city area", 211, 0, "icon_map1.png", {"北区", "1000", ":00;"}, engine::Size(210, 240), 0},
+        {"food without bonus", 198, 0, "build", {"10"}, engine::Size(180, 220), 3},
+        {"food with bonus", 198, 1, "build", {"50", "+5"}, engine::Size(180, 220), 3},
+        {"silver without bonus", 199, 0, "build", {"1000"}, engine::Size(180, 220), 3},
+        {"item", 210, 0, "build", {"VIP卡", ""}, engine::Size(180, 220), 2},
+        {"bag item", 219, 0, "build", {"VIP卡", ":1"}, engine::Size(180, 220), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,9 +125,9 @@ TEST_F(ShopCardsTest, PricesSitOnTheirPictures) {
         const char* price;
         const char* atlas; // null: a text label
     } cases[] = {
-        {"food priced in silver", 198, "12", "numberyinbi.png"},
-        {"silver priced in gold", 199, "3", "numberyinbi.png"},
-        {"item", 210, "9", nullptr},
+        {"food priced in silver", 198, "100", "numberyinbi.png"},
+        {"silver priced in gold", 199, "10", "numberyinbi.png"},
+        {"item", 210, "50", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,18 +153,21 @@ TEST_F(ShopCardsTest, PricesSitOnTheirPictures) {
 
 TEST_F(ShopCardsTest, BuildingCardPlacesAndVeils) {
     engine::RefPtr<wexItem> row = build(140, 0);
-    // Card, building, currency and the four stat icons; no badge or veil at
-    // a level the player has.
-    ASSERT_EQ(row->getChildrenCount(), 7u + 6u);
+    // Card, building, currency, the four stat icons and the VIP price badge;
+    // no veil at a level the player has.
+    ASSERT_EQ(row->getChildrenCount(), 7u + 6u + 2u);
     engine::Node* building = row->getChildren()[1];
     EXPECT_EQ(building->getAnchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(building->getPosition(), Vec2(100, 240 - 156));
     EXPECT_EQ(row->getChildren()[2]->getAnchorPoint(), Vec2(0, 1));
     EXPECT_EQ(row->getChildren()[2]->getPosition(), Vec2(0, 240));
 
+    // Below the offers' level both veil, with the level to reach.
     Lib::Lv = 0;
     engine::RefPtr<wexItem> locked = build(140, 0);
     EXPECT_EQ(labelTexts(locked.get()).back(), "level.1");
+    engine::RefPtr<wexItem> lockedArea = build(211, 0);
+    EXPECT_EQ(labelTexts(lockedArea.get()).back(), "level.1");
 }
 
 TEST_F(ShopCardsTest, TapReportsTheButtonTag) {

@@ -1,4 +1,4 @@
-// The shop panel: each tab's buttons and list from a prepared shop document,
+// The shop panel: each tab's buttons and list from the scripted server's shop,
 // the two-row strips, the free-plot opening, tab changes, close, and taps
 // while a blocking request runs.
 #include "lists/ShopShip.h"
@@ -15,7 +15,7 @@
 #include "lists/wexItem.h"
 #include "map/MyMap.h"
 #include "net/Loading.h"
-#include "tests/support/ParseJson.h"
+#include "tests/support/ServerAnswer.h"
 #include "tests/support/Stage.h"
 #include "widgets/QvCxList.h"
 
@@ -25,19 +25,8 @@
 #include <vector>
 
 using engine::Vec2;
-using testsupport::parseJson;
 
 namespace {
-
-const char* const kShop = R"({
-  "shipshops": [{"objId":1},{"objId":2}],
-  "buildshops": [{"objId":1,"lv":1}],
-  "stuffs": [{"objId":-100},{"objId":-100},{"objId":-100}],
-  "expandshops": [{"objId":1}],
-  "oilshops": [{"oil":1},{"oil":2},{"oil":3}],
-  "goldshops": [{"gold":1}],
-  "slivershops": [{"sliver":1},{"sliver":2}]
-})";
 
 class ShopShipTest : public ::testing::Test {
 protected:
@@ -45,7 +34,8 @@ protected:
         engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui3.plist"));
         engine::AudioEngine::getInstance()->reset();
-        Lib::jsonShop = parseJson(kShop);
+        ASSERT_TRUE(server.running());
+        Lib::jsonShop = testsupport::serverDocument(server, "/ishop");
         MyMap::isAntouch = false;
         map = MyMap::create();
         scene = engine::Scene::create();
@@ -101,6 +91,7 @@ protected:
         return n;
     }
 
+    testserver::ScriptedServer server;
     testsupport::Stage stage;
     engine::Scene* scene = nullptr;
     MyMap* map = nullptr;
@@ -112,12 +103,16 @@ TEST_F(ShopShipTest, EachTabListsItsArrayWithItsButtonLit) {
         int kind;
         int litButton; // index among the buttons, close first
         const char* litPicture;
-        int rows;
+        const char* array; // of the shop; null: no rows
     } cases[] = {
-        {"couriers", 139, 1, "ui-anniu4_0.png", 2}, {"buildings", 140, 2, "ui-anniu5_0.png", 1},
-        {"items", 210, 3, "ui-anniu19_0.png", 3},   {"city areas", 211, 4, "ui-anniu7_0.png", 1},
-        {"food", 198, 5, "ui-anniu6_0.png", 3},     {"gold", 165, 6, "ui-anniu8_0.png", 1},
-        {"silver", 199, 7, "ui-anniu20_0.png", 2},  {"unknown mode", 300, 1, "ui-anniu4_0.png", 0},
+        {"couriers", 139, 1, "ui-anniu4_0.png", "shipshops"},
+        {"buildings", 140, 2, "ui-anniu5_0.png", "buildshops"},
+        {"items", 210, 3, "ui-anniu19_0.png", "stuffs"},
+        {"city areas", 211, 4, "ui-anniu7_0.png", "expandshops"},
+        {"food", 198, 5, "ui-anniu6_0.png", "oilshops"},
+        {"gold", 165, 6, "ui-anniu8_0.png", "goldshops"},
+        {"silver", 199, 7, "ui-anniu20_0.png", "slivershops"},
+        {"unknown mode", 300, 1, "ui-anniu4_0.png", nullptr},
     };
     const std::vector<int> tags{127, 18, 19, 23, 24, 27, 25, 26};
     for (const auto& c : cases) {
@@ -126,7 +121,9 @@ TEST_F(ShopShipTest, EachTabListsItsArrayWithItsButtonLit) {
         ASSERT_NE(shop->getChildByTag(Lib::kTagBantou), nullptr);
         QvCxControl::QvCxList* list = listOf(shop);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->rowCount(), c.rows);
+        const int rows = c.array ? Lib::jsonSize(Lib::jsonShop[c.array]) : 0;
+        EXPECT_EQ(list->rowCount(), rows);
+        if (c.array) EXPECT_GT(rows, 0);
         for (engine::Node* row : list->getContentLayer()->getChildren())
             EXPECT_EQ(static_cast<wexItem*>(row)->kind, c.kind);
         const auto items = buttons(shop);
@@ -140,7 +137,8 @@ TEST_F(ShopShipTest, EachTabListsItsArrayWithItsButtonLit) {
 }
 
 TEST_F(ShopShipTest, GridTabsFillTwoRowsColumnByColumn) {
-    ShopShip* shop = open(198);
+    // The items: three offers.
+    ShopShip* shop = open(210);
     const auto& rows = listOf(shop)->getContentLayer()->getChildren();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]->getPosition().x, rows[1]->getPosition().x) << "one column";

@@ -618,10 +618,7 @@ TEST_F(FrameLoop, ALotteryClosedBeforeItsDrawQueuesNothing) {
             EXPECT_EQ(Lib::goldAmount(), 10);
             EXPECT_EQ(testsupport::touchRegistrationLines(), below);
         } else {
-            testserver::Script prize;
-            prize.body = R"({"award": {"awardtype": 3, "objId": 30, "awardname": "银币"}})";
-            prize.once = true;
-            server.script("/getAward/", prize);
+            // The server's prize: 30 silver.
             caseStage.stepFrames(1);
             ASSERT_EQ(Lib::v_urlState, std::vector<int>{227});
             // Something else closes the hidden panel while the draw is out.

@@ -380,15 +380,8 @@ TEST_F(MapPlaysServed, LotteryButtonOpensThePanelAndAnEggDraws) {
     buildCity(Lib::myUid);
     const int gold = Lib::goldAmount();
     const int silver = Lib::Sliver;
-    // The free draw was an hour ago: this one costs the first draw's price.
-    testserver::Script prizes;
-    prizes.body = R"({"times": 3600000,
-        "award": {"awardtype": 3, "objId": 30, "awardname": "银币大奖"}})";
-    server.script("/getBigAward/", prizes);
-    testserver::Script draw;
-    draw.body = R"({"award": {"awardtype": 3, "objId": 30, "awardname": "银币",
-        "description": ""}})";
-    server.script("/getAward/", draw);
+    // The server's free draw was an hour ago: this one costs the first draw's
+    // price, and its prize is 30 silver.
 
     ASSERT_TRUE(tapButton(map->getChildByTag(MyMap::kTagButtonBar), 22));
     EXPECT_EQ(queued(), "/getBigAward/");

@@ -235,7 +235,7 @@ TEST_F(FirstLoad, EnterGameRegistersUnderARandomNumberAndOpensTheMap) {
     EXPECT_EQ(Lib::jsonSize(Lib::jsonMember(Lib::jsonShop, "shipshops")), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonDraws), 2);
     EXPECT_EQ(Lib::jsonSize(Lib::jsonDockDraws), 2);
-    EXPECT_EQ(Lib::jsonSize(Lib::jsonMember(Lib::jsonJiang, "jiang")), 3);
+    EXPECT_EQ(Lib::jsonInt(Lib::jsonMember(Lib::jsonJiang, "award"), "awardtype"), 3);
     // Building times from the shop, couriers completed from their shop rows.
     EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 0), "maxTime"), 0) << "a free plot";
     EXPECT_EQ(Lib::jsonInt(Lib::jsonElement(Lib::jsonMapInfo, 1), "maxTime"), 120);

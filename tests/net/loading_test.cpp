@@ -327,9 +327,11 @@ TEST_F(RequestCycle, PasswordsNeverReachTheLog) {
     MyMap::addUrl("", 142, 1);
     ASSERT_TRUE(stepUntilIdle());
     const std::vector<std::string> sent = server.targets();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], "/registerFromGuest/10023/pilot/2/hunter42/0");
     EXPECT_EQ(sent[1], "/login/2/10023/0/pilot/hunter42/0");
+    // The name and password just registered log in: the load goes on.
+    EXPECT_EQ(sent.size() > 2 ? sent[2] : "", "/ifriend/10023");
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("hunter42"), std::string::npos) << line;
 }

@@ -7,6 +7,7 @@
 // and the pictures, not from the game's own log. The window's run plays on a
 // virtual display of its own.
 #include "core/Lib.h"
+#include "core/TextTables.h"
 #include "core/myDb.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ProtectedStorage.h"
@@ -43,6 +44,9 @@
 #include <vector>
 
 namespace {
+
+// The account name the host hands over as the platform login's.
+const std::string kPlatformName = "job_player";
 
 struct HostRun {
     int status = -1;
@@ -96,9 +100,9 @@ void writeAll(int fd, const std::string& bytes) {
     jmethodID main =
         host ? env->GetStaticMethodID(host, "main", "([Ljava/lang/String;)V") : nullptr;
     if (!main) _exit(91);
-    std::vector<std::string> words = {"--library",        COURIER_LIBRARY, "--assets",
-                                      COURIER_ASSET_DIR,  "--pictures",    setup.pictures,
-                                      "--default-script", setup.script};
+    std::vector<std::string> words = {
+        "--library",    COURIER_LIBRARY,    "--assets",   COURIER_ASSET_DIR, "--pictures",
+        setup.pictures, "--default-script", setup.script, "--platform-name", kPlatformName};
     words.insert(words.end(), setup.options.begin(), setup.options.end());
     jobjectArray args = env->NewObjectArray(static_cast<jsize>(words.size()),
                                             env->FindClass("java/lang/String"), nullptr);
@@ -223,14 +227,16 @@ bool drawnPicture(const HostRun& run, const std::string& name) {
     return false;
 }
 
-// Lines of the run that report a failure.
-std::vector<std::string> failureLines(const HostRun& run) {
+// Lines of the run that report a failure, but for the one it expects.
+std::vector<std::string> failureLines(const HostRun& run, const std::string& expected = "") {
     std::vector<std::string> found;
-    for (const std::string& line : lines(run.output))
+    for (const std::string& line : lines(run.output)) {
+        if (line == expected) continue;
         if (line.find("refused") != std::string::npos ||
             line.find("Exception") != std::string::npos ||
             line.find("cannot be loaded") != std::string::npos)
             found.push_back(line);
+    }
     return found;
 }
 
@@ -302,23 +308,19 @@ Stored storedAccount(const std::string& writable) {
     return stored;
 }
 
-Json::Value recordOf(const std::string& file, const std::string& uid) {
+// The server's whole record: cities, mail and ids.
+Json::Value keptRecord(const std::string& file) {
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const std::string text = readFile(file);
     Json::Value kept;
     std::string errors;
     reader->parse(text.data(), text.data() + text.size(), &kept, &errors);
-    return kept["cities"][uid];
+    return kept;
 }
 
-// The name the run registered, from its log line of the registration path.
-std::string registeredName(const HostRun& run) {
-    const std::string mark = "dddu==/register/";
-    const std::size_t at = run.output.find(mark);
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + mark.size();
-    return run.output.substr(start, run.output.find('\n', start) - start);
+Json::Value recordOf(const std::string& file, const std::string& uid) {
+    return keptRecord(file)["cities"][uid];
 }
 
 const std::string kScripts = COURIER_SOURCE_DIR "/host/scripts/";
@@ -337,7 +339,8 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     // The blocking requests in the order the first load and the guide send them.
     const std::vector<std::string>& sent = first.targets;
     ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[0], "/register/" + registeredName(first));
+    // The platform login's name, registered unchanged.
+    EXPECT_EQ(sent[0], "/register/" + kPlatformName);
     EXPECT_EQ(sent[1], "/ifriend/" + newId);
     EXPECT_EQ(sent[2], "/ishop");
     EXPECT_EQ(sent[3], "/getBigAward/" + newId);
@@ -355,13 +358,23 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     EXPECT_EQ(indexOf(sent, "/dock_accelerate/", indexOf(sent, "/dock_accelerate/") + 1),
               sent.size())
         << "sent once";
-    EXPECT_LT(indexOf(sent, "/upuser/" + newId + "/"), sent.size()) << "one player upload";
     EXPECT_LT(indexOf(sent, "/buyBuild/" + newId + "/"), sent.size()) << "the bought bakery";
     // The lottery, opened after the guide, asks for its prizes again and
-    // draws once.
+    // draws once; the screens after it send theirs in the script's order:
+    // the courier upgrade that buys what it lacks, the bought courier, the
+    // trip home sped up and its income collected, the sent mail and the read
+    // mark of the mail opened; one player upload follows the last screen.
     const std::size_t lottery = indexOf(sent, "/getBigAward/" + newId, 4);
     EXPECT_LT(lottery, sent.size()) << "the lottery's prizes";
-    EXPECT_LT(indexOf(sent, "/getAward/", lottery), sent.size()) << "the lottery's draw";
+    at = lottery;
+    for (const std::string& step :
+         {std::string("/getAward/"), "/upgradeship/" + newId + "/1301/0/2/", "/buy/" + newId + "/",
+          "/route_accelerate/" + newId + "/", "/shipincome/" + newId + "/",
+          "/sendmessage/" + newId + "/10031/", std::string("/readed/"), "/upuser/" + newId + "/"}) {
+        const std::size_t found = indexOf(sent, step, at);
+        ASSERT_LT(found, sent.size()) << step << " after " << sent[at - 1];
+        at = found + 1;
+    }
     EXPECT_EQ(resentBatches(sent), std::vector<std::string>());
 
     // Sampled from the store: every step stored once, in order, from step 1
@@ -389,6 +402,21 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
         bakery = bakery || (plot["x"].asInt() == 342 && plot["objId"].asInt() == 1 &&
                             plot["types"].asInt() == 4);
     EXPECT_TRUE(bakery) << city["mapinfo_user"];
+    // The starter courier one level up, its route with it; the bought one
+    // free in the city.
+    ASSERT_EQ(city["iship"].size(), 2u) << city["iship"];
+    EXPECT_EQ(city["iship"][0]["lv"].asInt(), 2);
+    EXPECT_EQ(city["route"][0]["lv"].asInt(), 2);
+    EXPECT_EQ(city["iship"][1]["objId"].asInt(), 1);
+    EXPECT_EQ(city["iship"][1]["state"].asInt(), 0);
+    // The mail went to the friend's box; the welcome mail was read.
+    const Json::Value mail = keptRecord(setup.record)["mail"];
+    ASSERT_EQ(mail["10031"].size(), 1u) << mail;
+    EXPECT_EQ(mail["10031"][0]["send_from"].asString(), newId);
+    EXPECT_EQ(mail["10031"][0]["content"].asString(), "\xE4\xBD\xA0\xE5\xA5\xBD"
+                                                      "alice");
+    ASSERT_EQ(mail[newId].size(), 1u) << mail;
+    EXPECT_TRUE(mail[newId][0]["isread"].asBool());
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(first, name)) << name;
 
@@ -397,7 +425,19 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     const HostRun second = runMainJob(setup);
     ASSERT_TRUE(WIFEXITED(second.status)) << second.output;
     EXPECT_EQ(WEXITSTATUS(second.status), 0) << second.output;
-    EXPECT_EQ(failureLines(second), std::vector<std::string>()) << second.output;
+    // The name is the first run's account: registering it again is refused,
+    // and the player logs in by name with the platform login's password.
+    const std::string nameTaken = "first load refused: username is exist";
+    EXPECT_TRUE(has(second, nameTaken)) << second.output;
+    EXPECT_EQ(failureLines(second, nameTaken), std::vector<std::string>()) << second.output;
+    const std::vector<std::string>& resumed = second.targets;
+    ASSERT_GE(resumed.size(), 5u);
+    EXPECT_EQ(resumed[0], "/register/" + kPlatformName);
+    EXPECT_EQ(resumed[1], "/login/2/0/0/" + kPlatformName + "/" + platformLoginPassword() + "/0");
+    EXPECT_EQ(resumed[2], "/ifriend/" + newId) << "the first run's account";
+    EXPECT_EQ(resumed[3], "/ishop");
+    EXPECT_EQ(resumed[4], "/getBigAward/" + newId);
+    EXPECT_FALSE(has(second, platformLoginPassword())) << "the password reaches no log";
     EXPECT_TRUE(has(second, "first load: stored account " + newId + ", guide done"))
         << second.output;
     // Back from the background a finished guide reloads the city in place.
@@ -405,9 +445,16 @@ TEST(MainJob, ANewPlayersSessionThenTheReturningPlayersOnOneStore) {
     for (const std::string& name : pictureNames(setup.script))
         EXPECT_TRUE(drawnPicture(second, name)) << name;
     EXPECT_EQ(resentBatches(second.targets), std::vector<std::string>());
-    // The HUD after the city load shows the server's values of the account.
+    EXPECT_LT(indexOf(second.targets, "/sendmessage/"), second.targets.size())
+        << "the mail that opens the mailbox";
     const Stored afterSecond = storedAccount(setup.writable);
-    const Json::Value user = recordOf(setup.record, afterSecond.uid)["user"];
+    EXPECT_EQ(afterSecond.uid, newId);
+    EXPECT_FALSE(
+        recordOf(setup.record, std::to_string(testserver::SampleCity::kFirstNewId + 1)).isObject())
+        << "no second account";
+    // The HUD after the city load shows the server's values of the account,
+    // the ones the first run left.
+    const Json::Value& user = city["user"];
     EXPECT_TRUE(has(second, "[host] hud gold=" + user["gold"].asString() + " silver=" +
                                 user["sliver"].asString() + " food=" + user["oil"].asString()))
         << second.output;

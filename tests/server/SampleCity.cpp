@@ -1,6 +1,8 @@
 // The sample player's documents and the answers of every request path.
 #include "tests/server/SampleCity.h"
 
+#include "core/TextTables.h"
+
 #include <json/json.h>
 
 #include <map>
@@ -157,30 +159,29 @@ const char* const kShop = R"({
      "moneyType": 1}
   ],
   "stuffs": [
-    {"id": 51, "objId": -100, "stuffname": "VIP卡", "description": "一周VIP", "price": 50,
-     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
-    {"id": 52, "objId": -99, "stuffname": "升级卡", "description": "快递员直接升级", "price": 20,
-     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
-    {"id": 53, "objId": 5, "stuffname": "加速卡", "description": "加速", "price": 10,
-     "moneyType": 0, "lv": 1, "vip": 10, "discount": 10}
+    {"id": 51, "objId": -100, "stuffname": "VIP卡", "description": "一周VIP", "stuffType": 1,
+     "price": 50, "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
+    {"id": 52, "objId": -99, "stuffname": "升级卡", "description": "快递员直接升级",
+     "stuffType": 2, "price": 20, "moneyType": 0, "lv": 1, "vip": 10, "discount": 10},
+    {"id": 53, "objId": 5, "stuffname": "加速卡", "description": "加速", "stuffType": 3,
+     "price": 10, "moneyType": 0, "lv": 1, "vip": 10, "discount": 10}
   ],
-  "goldshops": [{"id": 61, "usd": "¥1", "gold": 10, "dGlod": 0},
-                {"id": 62, "usd": "¥5", "gold": 50, "dGlod": 5}],
+  "goldshops": [{"id": 61, "usd": "¥1", "gold": 10, "dGlod": 0, "discount": 10, "vip": -1},
+                {"id": 62, "usd": "¥5", "gold": 50, "dGlod": 5, "discount": 10, "vip": -1}],
   "oilshops": [{"id": 71, "oil": 10, "dOil": 0, "sliver": 100, "vip": 10, "discount": 10},
                {"id": 72, "oil": 50, "dOil": 5, "sliver": 450, "vip": 10, "discount": 10}],
   "slivershops": [{"id": 81, "sliver": 1000, "dSliver": 0, "gold": 10, "vip": 10,
                    "discount": 10}],
   "expandshops": [{"id": 91, "objId": 1, "lv": 1, "price": 1000, "vip": 10, "discount": 10,
-                   "moneyType": 1, "description": "北区"}],
+                   "moneyType": 1, "expandname": "北区", "description": "北区"}],
   "shipdraws": [{"objId": 0, "exp": 0, "price": 0}, {"objId": 1, "exp": 5, "price": 10}],
   "dockdraws": [{"objId": 1, "exp": 10, "price": 0}, {"objId": 2, "exp": 30, "price": 20}]
 })";
 
-const char* const kPrizes = R"({"jiang": [
-  {"id": 1, "name": "钞票", "type": 0, "count": 10},
-  {"id": 2, "name": "银币", "type": 1, "count": 500},
-  {"id": 3, "name": "食物", "type": 2, "count": 5}
-]})";
+// The lottery: the free draw was an hour ago (milliseconds), and the prize
+// on show.
+const char* const kPrizes = R"({"times": 3600000,
+  "award": {"awardtype": 3, "objId": 30, "awardname": "银币大奖"}})";
 
 const char* const kFriends = R"([
   {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "vip": 0},
@@ -197,18 +198,25 @@ const char* const kMail = R"({"times": "1798286400", "message_list": [
   {"id": 62, "send_from": 10032, "isread": false, "mtype": 2, "content": "送你一张卡"}
 ]})";
 
+// Every ranking's rows carry all four ranked values, as text.
 const char* const kRanking = R"([
-  {"uid": 10031, "username": "alice", "headimg": "3", "lv": 4, "value": 900},
-  {"uid": 10023, "username": "courier", "headimg": "2", "lv": 3, "value": 500}
+  {"uid": 10031, "username": "alice", "headimg": "3", "vip": "0", "daymoney": "900",
+   "gold": "70", "sliver": "8000", "lv": "12"},
+  {"uid": 10023, "username": "courier", "headimg": "2", "vip": "3", "daymoney": "500",
+   "gold": "60", "sliver": "2100", "lv": "3"}
 ])";
 
-const char* const kDailyRanking = R"({"isGived": 0, "top": [
-  {"uid": 10023, "username": "courier", "headimg": "2", "rank": 1, "value": 500}
+// Yesterday's income; its award not claimed yet ("isGived" the text "0").
+const char* const kDailyRanking = R"({"isGived": "0", "top_msg": "前十名可领奖", "top": [
+  {"uid": 10023, "username": "courier", "headimg": "2", "vip": "3", "daymoney": "500"},
+  {"uid": 10031, "username": "alice", "headimg": "3", "vip": "0", "daymoney": "400"}
 ]})";
 
+// The player may claim activity 7, not 9.
 const char* const kActivities = R"({"activitys": [
-  {"id": 1, "name": "每日登录", "lingqu": 1}, {"id": 2, "name": "升到五级", "lingqu": 0}
-], "user_activity": {"1": 1}})";
+  {"id": 7, "activity_name": "每日登录", "valid": "12-31", "activity_content": "登录就送银币"},
+  {"id": 9, "activity_name": "升到五级", "valid": "12-31", "activity_content": "升级送钞票"}
+], "user_activity": {"7": 1, "9": 0}})";
 
 const char* const kReward = R"({"user_bag": [
   {"id": 7, "objId": -100, "name": "VIP卡", "description": "一周VIP", "stuffType": 1, "count": 2}
@@ -217,7 +225,9 @@ const char* const kReward = R"({"user_bag": [
 ], "user": {"gold": 510, "sliver": 2100, "oil": 50, "ustone": 2, "vip": 0},
  "message": "领奖成功"})";
 
-const char* const kDraw = R"({"id": 2, "name": "银币", "type": 1, "count": 500})";
+// A draw's prize: 30 silver.
+const char* const kDraw = R"({"award": {"awardtype": 3, "objId": 30, "awardname": "银币",
+  "description": ""}})";
 
 // First path segment to its answer, for the paths whose answer depends on
 // nothing in the request.
@@ -226,14 +236,14 @@ const std::map<std::string, const char*> kAnswers = {
     {"cancelRoute", "ok"}, {"shipincome", "ok"}, {"buildincome", "ok"},
     {"recommend", kPlayers}, {"apply", "ok"},
     {"msg_friend_recommend", kPlayers}, {"search", kPlayers}, {"agree", "ok"},
-    {"reject", "ok"}, {"delfriend", "ok"}, {"updateroute", "ok"}, {"buyBuild", "9101"},
+    {"reject", "ok"}, {"delfriend", "ok"}, {"buyBuild", "9101"},
     {"route_accelerate", "ok"}, {"build_accelerate", "ok"}, {"building_accelerate", "ok"},
     {"dock_accelerate", "ok"}, {"build_edit", "ok"}, {"build_sale", "ok"}, {"build_up", "ok"},
     {"sellship", "ok"}, {"buystuff", "77"}, {"usestuff", "ok"}, {"sellstuff", "ok"},
     {"buystone", "ok"}, {"buyoil", "ok"}, {"buysliver", "ok"}, {"unLockScence", "ok"},
     {"drawship", "ok"}, {"drawdock", "ok"}, {"upgradeship", "ok"}, {"getAward", kDraw},
     {"sendmessage", "ok"}, {"delmessage", "ok"}, {"seekstuff", "ok"},
-    {"givestuff", "ok"}, {"readed", "ok"}, {"editheadimg", "ok"}, {"itop", kRanking},
+    {"givestuff", "ok"}, {"editheadimg", "ok"}, {"itop", kRanking},
     {"dailytop", kDailyRanking}, {"givetopbyrank", kReward}, {"change2vip", "ok"},
     {"iactivitylist", kActivities}, {"giveactivity", kReward},
     {"ifriend", kFriends}, {"ishop", kShop}, {"getBigAward", kPrizes},
@@ -321,12 +331,26 @@ std::string SampleCity::registerName(const std::string& name) {
     city["user"]["username"] = names_[id];
     city["dock"][0]["uid"] = std::stoi(id);
     cities_[id] = city;
+    if (name != "2") passwords_[id] = PasswordHash::of(platformLoginPassword());
     Json::Value welcome = parseText(kWelcomeMail);
     welcome["id"] = newId();
+    welcome["times"] = timeText();
     mail_[id] = Json::Value(Json::arrayValue);
     mail_[id].append(welcome);
     save();
     return loadCity(id);
+}
+
+std::string SampleCity::loginByName(const std::string& name, const std::string& password) {
+    if (name == kName) return password == kPassword ? loadCity(kUid) : "no user";
+    for (const auto& entry : names_) {
+        if (entry.second != name) continue;
+        const auto kept = passwords_.find(entry.first);
+        if (kept != passwords_.end() && kept->second.matches(password))
+            return loadCity(entry.first);
+        break;
+    }
+    return "no user";
 }
 
 std::string SampleCity::nameOf(const std::string& uid) {
@@ -352,10 +376,7 @@ std::string SampleCity::answer(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (head == "login") {
         const std::string mode = segment(parts, 1);
-        if (mode == "2") {
-            if (segment(parts, 4) == kName && segment(parts, 5) == kPassword) return loadCity(kUid);
-            return "no user";
-        }
+        if (mode == "2") return loginByName(segment(parts, 4), segment(parts, 5));
         // Any id logs in: an unknown one to the fixture city under that id.
         const std::string uid = segment(parts, 2).empty() ? kUid : segment(parts, 2);
         const bool known = cities_.count(uid) != 0;
@@ -369,6 +390,7 @@ std::string SampleCity::answer(const std::string& path) {
         if (!isLegalName(name)) return "erro";
         if (!takenNames_.insert(name).second) return "username is exist";
         names_[segment(parts, 1)] = name;
+        passwords_[segment(parts, 1)] = PasswordHash::of(segment(parts, 4));
         Json::Value& city = cityOf(segment(parts, 1));
         city["user"]["username"] = name;
         city["user"]["isGuest"] = 2;

@@ -5,6 +5,8 @@
 // kept in the player's record so that the next city load shows it.
 #pragma once
 
+#include "tests/server/PasswordHash.h"
+
 #include <json/json.h>
 
 #include <map>
@@ -49,7 +51,11 @@ private:
     // Null for a text that is no JSON.
     static Json::Value parseText(const std::string& text);
     static std::string fixtureMail();
+    static std::string timeText();
     std::string registerName(const std::string& name);
+    // A login by name and password: the city of the account that registered
+    // the name, when the password is its own; "no user" otherwise.
+    std::string loginByName(const std::string& name, const std::string& password);
     // The name an id registered under; the fixture's own, or "friend" for
     // any other id.
     std::string nameOf(const std::string& uid);
@@ -69,6 +75,10 @@ private:
     int nextObjectId_ = 30001;
     std::set<std::string> takenNames_{kName, "taken"};
     std::map<std::string, std::string> names_;
+    // By id: the accounts that log in by name. A registration by name gets
+    // the platform-login password (the request carries none); a guest that
+    // takes a name gets the password it sends.
+    std::map<std::string, PasswordHash> passwords_;
     std::map<std::string, Json::Value> cities_;
     // Mail by recipient.
     std::map<std::string, Json::Value> mail_;

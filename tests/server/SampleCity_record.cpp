@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -82,6 +84,18 @@ const char* const kUserMembers[] = {"gold", "sliver", "oil", "exp", "lv", "uston
 
 } // namespace
 
+// The server's local time as a mail shows when it was sent.
+std::string SampleCity::timeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+namespace {} // namespace
+
 int SampleCity::newId() { return nextObjectId_++; }
 
 bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string* answer) {
@@ -152,6 +166,9 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
             eachRoute(cities_, intOf(entry, "routeId"), [&](Json::Value&, Json::Value& route) {
                 route["state"] = 1;
                 route["times"] = intOf(entry, "times");
+                // A trip home runs the route the other way: its ends as sent.
+                for (const char* key : {"u_from", "u_to", "formScenceId", "toScenceId"})
+                    if (entry.isMember(key)) route[key] = intOf(entry, key);
             });
         *answer = "ok";
     } else if (head == "route_accelerate") {
@@ -320,12 +337,22 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
             payOffer(city, *row);
         *answer = "ok";
     } else if (head == "upgradeship") {
+        // User, courier, its new experience (the record's "exp") and level,
+        // the gold and the stones spent.
         Json::Value& city = cityOf(uid);
         if (Json::Value* courier = where(city["iship"], "id", number(parts, 2))) {
             (*courier)["exp"] = number(parts, 3);
             (*courier)["lv"] = number(parts, 4);
         }
         pay(city, number(parts, 5));
+        if (number(parts, 6) > 0) add(city["user"], "ustone", -number(parts, 6));
+        *answer = "ok";
+    } else if (head == "updateroute") {
+        // Route, its courier's level, its paint.
+        eachRoute(cities_, number(parts, 1), [&](Json::Value&, Json::Value& route) {
+            route["lv"] = number(parts, 2);
+            route["drawId"] = number(parts, 3);
+        });
         *answer = "ok";
     } else if (head == "sellship") {
         Json::Value& city = cityOf(uid);
@@ -345,17 +372,36 @@ bool SampleCity::changeRecord(const std::vector<std::string>& parts, std::string
         mail["isread"] = false;
         mail["mtype"] = 0;
         mail["content"] = param(parts, 3);
+        mail["times"] = timeText();
         Json::Value& box = mail_[param(parts, 2)];
         if (!box.isArray()) box = Json::Value(Json::arrayValue);
         box.append(mail);
         *answer = "ok";
     } else if (head == "getmessage") {
+        // The poll's "times" is the newest mail id it delivered: the next
+        // poll, which names it, gets only the mails that came after.
         Json::Value doc = parseText(fixtureMail());
         if (uid != kUid || mail_.count(uid)) {
-            const Json::Value& box = mail_[uid];
-            doc["message_list"] = box.isArray() ? box : Json::Value(Json::arrayValue);
+            const int after = number(parts, 2);
+            int newest = after;
+            Json::Value list(Json::arrayValue);
+            for (const Json::Value& mail : mail_[uid]) {
+                if (intOf(mail, "id") <= after) continue;
+                list.append(mail);
+                newest = std::max(newest, intOf(mail, "id"));
+            }
+            doc["times"] = std::to_string(newest);
+            doc["message_list"] = list;
         }
         *answer = compactText(doc);
+    } else if (head == "readed") {
+        // The mails opened, by id; the path names no user.
+        std::stringstream ids(param(parts, 1));
+        for (std::string id; std::getline(ids, id, ',');)
+            for (auto& box : mail_)
+                if (Json::Value* mail = where(box.second, "id", std::atoi(id.c_str())))
+                    (*mail)["isread"] = true;
+        *answer = "ok";
     } else if (head == "delmessage") {
         for (auto& box : mail_) removeWhere(box.second, "id", number(parts, 1));
         *answer = "ok";
@@ -383,6 +429,10 @@ void SampleCity::load() {
     for (const Json::Value& name : kept["taken"]) takenNames_.insert(name.asString());
     for (const std::string& id : kept["names"].getMemberNames())
         names_[id] = kept["names"][id].asString();
+    for (const std::string& id : kept["passwords"].getMemberNames()) {
+        const PasswordHash hash = PasswordHash::fromRecord(kept["passwords"][id]);
+        if (!hash.empty()) passwords_[id] = hash;
+    }
     for (const std::string& id : kept["cities"].getMemberNames()) cities_[id] = kept["cities"][id];
     for (const std::string& id : kept["mail"].getMemberNames()) mail_[id] = kept["mail"][id];
 }
@@ -395,6 +445,7 @@ void SampleCity::save() {
     kept["taken"] = Json::Value(Json::arrayValue);
     for (const std::string& name : takenNames_) kept["taken"].append(name);
     for (const auto& name : names_) kept["names"][name.first] = name.second;
+    for (const auto& hash : passwords_) kept["passwords"][hash.first] = hash.second.record();
     for (const auto& city : cities_) kept["cities"][city.first] = city.second;
     for (const auto& box : mail_) kept["mail"][box.first] = box.second;
     // Written whole to a side file first: a reader never sees half a record.

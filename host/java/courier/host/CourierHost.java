@@ -1,11 +1,14 @@
 // The desktop stand-in for the phone's activity: loads the game library,
 // starts its renderer, drives its frames at 60 a second, plays an input
 // script, and answers what the library asks of the activity (the sound
-// question, quitting, more games, the text-message payment). With a picture
-// folder, the library leaves a picture of every scene it shows there, and
-// the script can ask for more. With --window the game plays in a desktop
-// window (see GameWindow): a script, when given, plays through the window's
-// events, and the player goes on from where it ends.
+// question, quitting, more games, the text-message payment). It stands in for
+// the phone's platform login too: at start it hands the library the platform
+// account's name (--platform-name, else COURIER_PLATFORM_NAME, else
+// "host_player"; an empty name hands over none). With a picture folder, the
+// library leaves a picture of every scene it shows there, and the script can
+// ask for more. With --window the game plays in a desktop window (see
+// GameWindow): a script, when given, plays through the window's events, and
+// the player goes on from where it ends.
 package courier.host;
 
 import java.io.IOException;
@@ -26,6 +29,7 @@ public final class CourierHost implements GameInput {
     static native void logSms(int result);
     static native void setPackageDirectory(String dir);
     static native void frame();
+    static native void typeText(String text);
     static native void touchDown(int id, float x, float y);
     static native void touchMove(int id, float x, float y);
     static native void touchUp(int id, float x, float y);
@@ -43,11 +47,17 @@ public final class CourierHost implements GameInput {
     // The phone's dialogs answer after the player has looked at them; a few
     // frames are enough to keep every answer out of the frame that asked.
     private static final int ANSWER_DELAY_FRAMES = 5;
+    private static final String DEFAULT_PLATFORM_NAME = "host_player";
+    // The library's own default of the same setting: the password the
+    // platform login's accounts have, which the player types to log in by
+    // name.
+    private static final String DEFAULT_PLATFORM_PASSWORD = "482915";
 
     private static CourierHost activity;
 
     private final int soundChoice;
     private final int payResult;
+    private final String platformName;
     private final List<Task> later = new ArrayList<>();
     private final ArrayDeque<Runnable> gesture = new ArrayDeque<>();
     private final List<String> script;
@@ -72,9 +82,11 @@ public final class CourierHost implements GameInput {
         }
     }
 
-    private CourierHost(int soundChoice, int payResult, List<String> script, String pictures) {
+    private CourierHost(int soundChoice, int payResult, String platformName, List<String> script,
+            String pictures) {
         this.soundChoice = soundChoice;
         this.payResult = payResult;
+        this.platformName = platformName;
         this.script = script;
         this.pictures = pictures;
     }
@@ -176,7 +188,7 @@ public final class CourierHost implements GameInput {
             if (line.isEmpty() || line.startsWith("#")) continue;
             say("frame " + frameCount + ": " + line);
             try {
-                command(line.split("\\s+"));
+                command(line.split("\\s+"), line);
             } catch (RuntimeException e) {
                 throw new IllegalArgumentException("script line " + number + ": " + line, e);
             }
@@ -185,8 +197,20 @@ public final class CourierHost implements GameInput {
         if (!waiting() && scriptLine >= script.size() && window == null) quitting = true;
     }
 
-    private void command(String[] w) {
+    private void command(String[] w, String line) {
         switch (w[0]) {
+        case "type":
+            // The rest of the line, as the keyboard commits it to the box
+            // that has it.
+            typeText(line.substring(w[0].length()).trim());
+            break;
+        case "type-account":
+            // The platform account's name or password, typed without
+            // showing it in the script or the log.
+            if (w.length < 2 || !(w[1].equals("name") || w[1].equals("password")))
+                throw new IllegalArgumentException("type-account needs name or password");
+            typeText(w[1].equals("name") ? platformName : platformPassword());
+            break;
         case "tap": {
             float x = Float.parseFloat(w[1]), y = Float.parseFloat(w[2]);
             scriptInput.down(x, y);
@@ -258,8 +282,19 @@ public final class CourierHost implements GameInput {
         picture("frame-" + shown);
     }
 
+    private static String setting(String name, String fallback) {
+        String value = System.getenv(name);
+        return value == null || value.isEmpty() ? fallback : value;
+    }
+
+    private static String platformPassword() {
+        return setting("COURIER_PLATFORM_PASSWORD", DEFAULT_PLATFORM_PASSWORD);
+    }
+
     private void run(int width, int height) throws InterruptedException {
         startRenderer(width, height);
+        // The platform login has finished by the time the title screen shows.
+        if (!platformName.isEmpty()) setLogin(platformName);
         long next = System.nanoTime();
         while (true) {
             if (window != null) window.takeInput();
@@ -288,13 +323,14 @@ public final class CourierHost implements GameInput {
     private static void usage() {
         System.err.println("usage: CourierHost --library LIB --assets DIR [--sound 0|1]"
                 + " [--pay RESULT] [--surface WxH] [--pictures DIR] [--default-script FILE]"
-                + " [--window] [SCRIPT]");
+                + " [--platform-name NAME] [--window] [SCRIPT]");
         System.exit(2);
     }
 
     public static void main(String[] args) throws IOException, InterruptedException {
         String library = null, assets = null, scriptPath = null, defaultScript = null;
         String pictures = null;
+        String platformName = setting("COURIER_PLATFORM_NAME", DEFAULT_PLATFORM_NAME);
         int sound = 0, pay = 0, width = 960, height = 640;
         boolean inWindow = false;
         for (int i = 0; i < args.length; i++) {
@@ -311,6 +347,7 @@ public final class CourierHost implements GameInput {
             case "--pay": pay = Integer.parseInt(args[++i]); break;
             case "--default-script": defaultScript = args[++i]; break;
             case "--pictures": pictures = args[++i]; break;
+            case "--platform-name": platformName = args[++i]; break;
             case "--surface": {
                 String[] size = args[++i].split("x");
                 width = Integer.parseInt(size[0]);
@@ -329,7 +366,7 @@ public final class CourierHost implements GameInput {
                 scriptPath == null ? List.of() : Files.readAllLines(Paths.get(scriptPath));
         if (pictures != null) pictures = Path.of(pictures).toAbsolutePath().toString();
 
-        activity = new CourierHost(sound, pay, script, pictures);
+        activity = new CourierHost(sound, pay, platformName, script, pictures);
         if (inWindow) {
             // Opened before the library loads: without a display the run ends at once.
             try {
