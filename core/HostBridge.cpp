@@ -179,6 +179,14 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclas
     if (application()) engine::TestKeyboard::type(engine::JniHelper::jstringToString(env, text));
 }
 
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_backspaceKey(JNIEnv*, jclass) {
+    if (application()) engine::TestKeyboard::backspace();
+}
+
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_returnKey(JNIEnv*, jclass) {
+    if (application()) engine::TestKeyboard::enter();
+}
+
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv*, jclass, jint id, jfloat x,
                                                                jfloat y) {
     touch(TouchPhase::Down, id, x, y);

@@ -54,6 +54,9 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPackageDirectory(JNIEnv*
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_frame(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclass cls,
                                                               jstring text);
+// The keyboard's backspace and return keys, for the window's keyboard.
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_backspaceKey(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_returnKey(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv* env, jclass cls, jint id,
                                                                jfloat x, jfloat y);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchMove(JNIEnv* env, jclass cls, jint id,

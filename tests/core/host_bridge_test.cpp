@@ -235,7 +235,13 @@ TEST(HostBridge, TypedTextGoesToTheBoxThatHasTheKeyboard) {
         startRenderer(960, 640);
         Java_courier_host_CourierHost_typeText(env, hostClass, text);
         EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 7");
-        box->detachWithIME();
+        // The window's backspace takes the last character back.
+        Java_courier_host_CourierHost_backspaceKey(env, hostClass);
+        EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 ");
+        // Its return key ends the typing: the box lets the keyboard go.
+        Java_courier_host_CourierHost_returnKey(env, hostClass);
+        Java_courier_host_CourierHost_typeText(env, hostClass, text);
+        EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 ");
     }));
 }
 

@@ -30,6 +30,8 @@ public final class CourierHost implements GameInput {
     static native void setPackageDirectory(String dir);
     static native void frame();
     static native void typeText(String text);
+    static native void backspaceKey();
+    static native void returnKey();
     static native void touchDown(int id, float x, float y);
     static native void touchMove(int id, float x, float y);
     static native void touchUp(int id, float x, float y);

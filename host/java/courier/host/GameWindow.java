@@ -1,7 +1,8 @@
 // The game in a desktop window: shows each frame the renderer draws, one
 // screen pixel a frame pixel, and takes the mouse's first button as one
 // finger, Escape as the back key, closing as quitting, and minimising and
-// restoring as the background and the foreground. The toolkit's events come
+// restoring as the background and the foreground; typed text goes to the box
+// that has the game's keyboard. The toolkit's events come
 // in on its own thread and wait in a queue for the game's loop, the only
 // thread that calls the library. The title shows the frame rate reached.
 package courier.host;
@@ -133,10 +134,24 @@ final class GameWindow {
         };
         surface.addMouseListener(mouse);
         surface.addMouseMotionListener(mouse);
+        // The keyboard also types into the box that has the game's keyboard.
         KeyAdapter keys = new KeyAdapter() {
             @Override
             public void keyPressed(KeyEvent e) {
-                if (e.getKeyCode() == KeyEvent.VK_ESCAPE) input.add(game::back);
+                switch (e.getKeyCode()) {
+                case KeyEvent.VK_ESCAPE: input.add(game::back); break;
+                case KeyEvent.VK_BACK_SPACE: input.add(CourierHost::backspaceKey); break;
+                case KeyEvent.VK_ENTER: input.add(CourierHost::returnKey); break;
+                default: break;
+                }
+            }
+
+            @Override
+            public void keyTyped(KeyEvent e) {
+                char c = e.getKeyChar();
+                if (c == KeyEvent.CHAR_UNDEFINED || Character.isISOControl(c)) return;
+                String text = String.valueOf(c);
+                input.add(() -> CourierHost.typeText(text));
             }
         };
         surface.addKeyListener(keys);
