@@ -1,18 +1,38 @@
-// A headless frame's visit of a screen of sprites and labels with the
-// renderer's hooks idle, against the walk the visit did before there was a
-// renderer (the same order, the render texture record, no drawing): no
-// picture asked for should cost nothing. A picture of that frame is
-// measured too, to show what asking for one costs.
+// Drawing frames. A headless frame's visit of a screen of sprites and labels
+// with the renderer's hooks idle, against the walk the visit did before there
+// was a renderer (the same order, the render texture record, no drawing): no
+// picture asked for should cost nothing. Then the map as a player sees it
+// (the sample city from the scripted server, its HUD and the courier list
+// open, 960 × 640): a picture of it drawn anew every frame, a picture of the
+// frame after a still one, and the plain painter that keeps nothing, each
+// against the same frame's bare tree walk and a copy of a whole frame's
+// pixels, the least a window pays to show a frame.
 #include "bench/RatioReporter.h"
+#include "core/TestController.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FramePainter.h"
+#include "engine/render/Recorder.h"
 #include "engine/render/Renderer.h"
 #include "engine/textures/Texture2D.h"
+#include "map/MyMap.h"
+#include "net/Loading.h"
+#include "panels/subLayer.h"
+#include "tests/server/ScriptedServer.h"
+#include "tests/support/FreshGame.h"
+#include "tests/support/Stage.h"
+#include "tests/support/TempDir.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,25 +79,165 @@ struct Screen {
     engine::Scene* scene;
 };
 
-void baseline_bare_walk(benchmark::State& state) {
+void grid_bare_walk(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) bareVisit(screen.scene);
 }
 
-void visit_without_picture(benchmark::State& state) {
+void grid_visit_without_picture(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) screen.scene->visit();
 }
 
-void picture_of_the_frame(benchmark::State& state) {
+void grid_picture(benchmark::State& state) {
     Screen screen;
     for (auto _ : state) benchmark::DoNotOptimize(engine::render::Renderer::drawFrame());
 }
 
-BENCHMARK(baseline_bare_walk);
-BENCHMARK(visit_without_picture);
-BENCHMARK(picture_of_the_frame);
+BENCHMARK(grid_bare_walk);
+BENCHMARK(grid_visit_without_picture);
+BENCHMARK(grid_picture);
+
+// The map on the stage, reached as a player reaches it: the enter game tap on
+// the title screen against the scripted server, the first load, then the
+// button bar's courier button. Made once for every case that draws it.
+class MapScreen {
+public:
+    static MapScreen& get() {
+        static MapScreen screen;
+        return screen;
+    }
+    bool ready() const { return ready_; }
+    engine::Scene* scene() const { return stage_->runningScene(); }
+
+private:
+    MapScreen() {
+        setenv("COURIER_SERVER_URL", server_.baseUrl().c_str(), 1);
+        engine::FileUtils::getInstance()->setWritablePath(writable_.path());
+        engine::FileUtils::getInstance()->setPackageDirectory(COURIER_ASSET_DIR);
+        // The first run registers and stores the account; the second is the
+        // returning player's, whose map has no guide over it.
+        if (!playToMap()) return;
+        if (!playToMap()) return;
+        engine::Node* bar = MyMap::instance->getChildByTag(MyMap::kTagButtonBar);
+        engine::Node* couriers = bar ? bar->getChildByTag(kCouriers) : nullptr;
+        if (!couriers) return;
+        stage_->tapNode(couriers);
+        stage_->stepFrames(60);
+        ready_ = MyMap::instance->getChildByTag(kCourierList) != nullptr;
+    }
+
+    // From a fresh start to the built map, settled.
+    bool playToMap() {
+        stage_.reset();
+        testsupport::resetGame();
+        stage_ = std::make_unique<testsupport::Stage>();
+        engine::Scene* title = engine::Scene::create();
+        TestController* controller = TestController::create();
+        title->addChild(controller);
+        stage_->runScene(title);
+        stage_->stepFrames(30);
+        engine::Node* menu = controller->sub
+                                 ? controller->sub->spr_back->getChildByTag(subLayer::kTagMenu)
+                                 : nullptr;
+        engine::Node* enter = menu ? menu->getChildByTag(kEnterGame) : nullptr;
+        if (!enter) return false;
+        stage_->tapNode(enter);
+        const bool built = stage_->stepUntil([] {
+            return MyMap::instance && !MyMap::instance->isNotBuilt && !Loading::isConn &&
+                   Lib::v_url.empty();
+        });
+        stage_->stepFrames(60);
+        return built;
+    }
+
+    static constexpr int kEnterGame = 270, kCouriers = 28, kCourierList = 138;
+    testserver::ScriptedServer server_;
+    testsupport::TempDir writable_;
+    std::unique_ptr<testsupport::Stage> stage_;
+    bool ready_ = false;
+};
+
+bool mapReady(benchmark::State& state) {
+    if (MapScreen::get().ready()) return true;
+    state.SkipWithError("the map with its courier list could not be reached");
+    return false;
+}
+
+void map_pixel_copy(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    const engine::render::Canvas frame = engine::render::Renderer::drawFrame();
+    std::vector<uint8_t> shown(frame.pixels().size());
+    for (auto _ : state) {
+        std::memcpy(shown.data(), frame.pixels().data(), shown.size());
+        benchmark::ClobberMemory();
+    }
+}
+
+void map_bare_walk(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    for (auto _ : state) bareVisit(MapScreen::get().scene());
+}
+
+// The frame's draw list, as the renderer records it.
+std::unique_ptr<engine::render::DrawList> recordMap() {
+    auto list = std::make_unique<engine::render::DrawList>(
+        960, 640, engine::render::Renderer::kScreenClear, engine::render::DrawList::Overflow::Keep);
+    engine::render::Recorder::beginFrame(list.get());
+    MapScreen::get().scene()->visit();
+    engine::render::Recorder::endFrame(list.get());
+    return list;
+}
+
+void map_recorded_visit(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(recordMap());
+}
+
+// Everything painted anew: the window's painter with the last frame
+// forgotten, but for what its draws put on the screen.
+void map_full_frame(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    engine::render::FramePainter painter;
+    for (auto _ : state) {
+        painter.forgetFrame();
+        benchmark::DoNotOptimize(engine::render::Renderer::drawFrame(painter).pixels().data());
+    }
+}
+
+// The window's case: the next frame of a still screen.
+void map_next_frame(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    engine::render::FramePainter painter;
+    engine::render::Renderer::drawFrame(painter);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::render::Renderer::drawFrame(painter).pixels().data());
+}
+
+// A picture that keeps nothing: what a test's picture of the screen costs.
+void map_picture(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::render::Renderer::drawFrame());
+}
+
+// The plain painter, every draw painted whole.
+void map_plain_painter(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::render::Renderer::drawFramePlain());
+}
+
+BENCHMARK(map_pixel_copy);
+BENCHMARK(map_bare_walk);
+BENCHMARK(map_recorded_visit);
+BENCHMARK(map_full_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_next_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_picture)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_plain_painter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "baseline_bare_walk"); }
+int main(int argc, char** argv) {
+    return bench::runWithRatios(
+        argc, argv,
+        {{"grid_bare_walk", "grid_"}, {"map_bare_walk", "map_"}, {"map_pixel_copy", "map_"}});
+}

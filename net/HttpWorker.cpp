@@ -10,6 +10,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,8 @@ const double kLongestTimeout = 600;
 // game thread's parse.
 const std::size_t kDefaultAnswerBytes = 4u << 20;
 const std::size_t kLargestAnswerBytes = 256u << 20;
+
+std::atomic<HttpWorker::Transport> transport{nullptr};
 
 bool isProtocolToken(const std::string& text) {
     for (const char* token : kProtocolTokens)
@@ -182,12 +185,19 @@ HttpWorker* HttpWorker::loadJSON(const char* url) {
 
 void* HttpWorker::run(void* self) {
     auto* worker = static_cast<HttpWorker*>(self);
-    initCurlOnce();
-    Lib::strJson = transfer(worker->url, Lib::md5Random);
+    const Transport replaced = transport.load();
+    if (replaced) {
+        Lib::strJson = replaced(worker->url);
+    } else {
+        initCurlOnce();
+        Lib::strJson = transfer(worker->url, Lib::md5Random);
+    }
     // Last: the GL thread reads the answer once it sees the flag clear.
     Lib::isThreadRunning.store(false, std::memory_order_release);
     return nullptr;
 }
+
+void HttpWorker::setTransport(Transport replacement) { transport.store(replacement); }
 
 HttpWorker::~HttpWorker() { join(); }
 

@@ -48,6 +48,13 @@ public:
     // line for the value. A longer answer is a transport failure.
     static std::size_t maxAnswerBytes();
 
+    // What carries a request in place of libcurl, for a program without a
+    // server (the session fuzz target): it gets the whole URL and gives the
+    // answer, on the worker's thread; the flag and the join stay as they
+    // are. Null (the default) sends over the network again.
+    using Transport = std::string (*)(const std::string& url);
+    static void setTransport(Transport transport);
+
     // Waits for the thread; false when the join failed.
     bool join();
     // A worker dropped before its join (its layer went with a scene) still

@@ -30,14 +30,6 @@ float factor(unsigned gl, const float s[4], const float d[4], int c) {
     }
 }
 
-// lround of the clamped value times 255, in integers: x - trunc(x) is exact
-// for x in [0, 255], so the half-way test rounds as lround does.
-uint8_t toByte(float v) {
-    const float x = std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f;
-    const int whole = static_cast<int>(x);
-    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
-}
-
 // b / 255.0f for every byte.
 struct UnitTable {
     float value[256];
@@ -93,15 +85,15 @@ void Canvas::blend(int x, int yFromBottom, const float src[4], const BlendFunc& 
         (func.src == blend::ONE || func.src == blend::SRC_ALPHA)) {
         const float keep = 1 - src[3];
         if (func.src == blend::ONE) {
-            for (int c = 0; c < 4; ++c) p[c] = toByte(src[c] * 1.0f + dst[c] * keep);
+            for (int c = 0; c < 4; ++c) p[c] = Canvas::toByte(src[c] * 1.0f + dst[c] * keep);
         } else {
-            for (int c = 0; c < 4; ++c) p[c] = toByte(src[c] * src[3] + dst[c] * keep);
+            for (int c = 0; c < 4; ++c) p[c] = Canvas::toByte(src[c] * src[3] + dst[c] * keep);
         }
         return;
     }
     for (int c = 0; c < 4; ++c)
-        p[c] =
-            toByte(src[c] * factor(func.src, src, dst, c) + dst[c] * factor(func.dst, src, dst, c));
+        p[c] = Canvas::toByte(src[c] * factor(func.src, src, dst, c) +
+                              dst[c] * factor(func.dst, src, dst, c));
 }
 
 std::vector<uint8_t> Canvas::bottomUpRows() const {

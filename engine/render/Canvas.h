@@ -23,8 +23,22 @@ public:
     bool empty() const { return width_ <= 0 || height_ <= 0; }
     // Rows top to bottom, 4 bytes a pixel.
     const std::vector<uint8_t>& pixels() const { return rgba_; }
+    // The same pixels to write, for a painter that keeps a canvas between frames.
+    uint8_t* data() { return rgba_.data(); }
     // x from the left, y from the top; transparent black outside.
     Color4B at(int x, int y) const;
+
+    // The byte a channel value from 0 to 1 is stored as: lround of the
+    // clamped value times 255, in integers (x - trunc(x) is exact for x in
+    // [0, 255], so the half-way test rounds as lround does). The clamp is
+    // fmin(1, fmax(0, v)) in comparisons, NaN to 0 as there, which the
+    // compiler keeps inline.
+    static uint8_t toByte(float v) {
+        const float low = v > 0.0f ? v : 0.0f;
+        const float x = (low < 1.0f ? low : 1.0f) * 255.0f;
+        const int whole = static_cast<int>(x);
+        return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    }
 
     // dst = src × srcFactor + dst × dstFactor for each channel, clamped, at
     // x from the left and y from the bottom (GL's window coordinates). src

@@ -6,11 +6,11 @@
 namespace engine {
 namespace render {
 
-DrawList::DrawList(int width, int height, const Color4B& background)
-    : width_(width), height_(height), background_(background) {}
+DrawList::DrawList(int width, int height, const Color4B& background, Overflow overflow)
+    : width_(width), height_(height), background_(background), overflow_(overflow) {}
 
 void DrawList::add(DrawOp op) {
-    if (ops_.size() >= kOpLimit) {
+    if (overflow_ == Overflow::Fold && ops_.size() >= kOpLimit) {
         backgroundPixels_ = Painter::rasterise(*this).pixels();
         ops_.clear();
     }

@@ -72,11 +72,15 @@ struct DrawOp {
 
 class DrawList {
 public:
-    // Above this many draws the list folds what it holds into its
-    // background, so a picture drawn into every frame stays bounded.
+    // Above this many draws a folding list folds what it holds into its
+    // background, so a render texture drawn into every frame stays bounded.
     static constexpr std::size_t kOpLimit = 2048;
+    // A render texture's list folds, one pixel a point as its texture holds
+    // them; a frame's keeps every draw, for it is painted at the frame's own
+    // resolution and ends with its picture.
+    enum class Overflow { Fold, Keep };
 
-    DrawList(int width, int height, const Color4B& background);
+    DrawList(int width, int height, const Color4B& background, Overflow overflow = Overflow::Fold);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -91,6 +95,7 @@ private:
     int width_;
     int height_;
     Color4B background_;
+    Overflow overflow_;
     std::vector<uint8_t> backgroundPixels_;
     std::vector<DrawOp> ops_;
 };

@@ -1,6 +1,8 @@
 // Rasterises draw lists: each quad's pixels are found by mapping pixel
 // centres back into the quad, sampled from its texture, tinted by its colour
 // and blended into the canvas with the GL blend equation of its blend pair.
+// The plain painter: every draw painted whole, nothing kept from one picture
+// to the next. FramePainter paints the same pixels faster.
 #pragma once
 
 #include "engine/base/Geometry.h"

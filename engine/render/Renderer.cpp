@@ -11,30 +11,60 @@
 #include "engine/render/Recorder.h"
 
 #include <cmath>
+#include <memory>
 
 namespace engine {
 namespace render {
 
-Canvas Renderer::drawFrame() {
+namespace {
+
+// The running scene's draws at the view's frame size, and the scale from
+// design points to frame pixels; no list without a view or a scene.
+struct RecordedFrame {
+    std::unique_ptr<DrawList> list;
+    AffineTransform projection;
+};
+
+RecordedFrame recordFrame() {
+    RecordedFrame recorded;
     Director* director = Director::getInstance();
     const GLView* view = director->getOpenGLView();
     Scene* scene = director->getRunningScene();
-    if (!view || !scene) return {};
+    if (!view || !scene) return recorded;
     const Size frame = view->getFrameSize();
     const int width = static_cast<int>(std::lround(frame.width));
     const int height = static_cast<int>(std::lround(frame.height));
-    if (width <= 0 || height <= 0) return {};
+    if (width <= 0 || height <= 0) return recorded;
 
-    DrawList list(width, height, kScreenClear);
-    Recorder::beginFrame(&list);
+    recorded.list =
+        std::make_unique<DrawList>(width, height, Renderer::kScreenClear, DrawList::Overflow::Keep);
+    Recorder::beginFrame(recorded.list.get());
     scene->visit();
-    Recorder::endFrame(&list);
+    Recorder::endFrame(recorded.list.get());
+    recorded.projection.a = view->getScaleX();
+    recorded.projection.d = view->getScaleY();
+    return recorded;
+}
 
-    Canvas canvas(width, height, kScreenClear);
-    AffineTransform projection;
-    projection.a = view->getScaleX();
-    projection.d = view->getScaleY();
-    Painter::paint(list, canvas, projection);
+} // namespace
+
+Canvas Renderer::drawFrame() {
+    FramePainter painter;
+    return drawFrame(painter);
+}
+
+const Canvas& Renderer::drawFrame(FramePainter& painter) {
+    static const Canvas none;
+    RecordedFrame recorded = recordFrame();
+    if (!recorded.list) return none;
+    return painter.paint(*recorded.list, recorded.projection);
+}
+
+Canvas Renderer::drawFramePlain() {
+    RecordedFrame recorded = recordFrame();
+    if (!recorded.list) return {};
+    Canvas canvas(recorded.list->width(), recorded.list->height(), kScreenClear);
+    Painter::paint(*recorded.list, canvas, recorded.projection);
     return canvas;
 }
 

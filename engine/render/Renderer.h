@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/render/Canvas.h"
+#include "engine/render/FramePainter.h"
 
 #include <string>
 
@@ -21,6 +22,13 @@ public:
     // The current frame as the screen shows it; empty without a view or a
     // running scene.
     static Canvas drawFrame();
+    // The same for a window that shows frame after frame: the painter keeps
+    // what it can of the last frame it painted, and the canvas is its own,
+    // as it is until its next paint.
+    static const Canvas& drawFrame(FramePainter& painter);
+    // The frame as the plain painter paints it, every draw whole: the
+    // pixels the frame painter must make.
+    static Canvas drawFramePlain();
     // The current frame as a PNG file (RGB: a screen has no transparency);
     // false when there is no frame or the file cannot be written.
     static bool writeFramePng(const std::string& path);

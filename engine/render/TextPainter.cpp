@@ -74,20 +74,22 @@ PangoContext* context() {
 }
 
 // Where a line of `width` × `height` pixels goes in its rectangle, and how
-// much it shrinks to fit.
+// much it is narrowed to fit. The text keeps its font size: a line wider than
+// its rectangle is only narrowed, and the font's line height (ascent and
+// descent), taller than the metric's line of one font size, is centred on
+// the rectangle and may reach past it.
 struct Placement {
-    double x, y, scale;
+    double x, y, narrowing;
 };
 
 Placement place(const Rect& px, double width, double height, TextHAlignment alignment) {
-    double scale = 1;
-    if (width > px.size.width) scale = std::min(scale, px.size.width / width);
-    if (height > px.size.height) scale = std::min(scale, px.size.height / height);
-    double w = width * scale, h = height * scale;
+    double narrowing = 1;
+    if (width > px.size.width) narrowing = px.size.width / width;
+    double w = width * narrowing;
     double x = px.origin.x;
     if (alignment == TextHAlignment::Center) x += (px.size.width - w) / 2;
     if (alignment == TextHAlignment::Right) x += px.size.width - w;
-    return {x, px.origin.y + (px.size.height - h) / 2, scale};
+    return {x, px.origin.y + (px.size.height - height) / 2, narrowing};
 }
 
 // cairo's native-endian premultiplied ARGB to RGBA bytes.
@@ -163,11 +165,11 @@ Canvas TextPainter::paint(const TextBlock& block, float scale) {
         Rect px(line.rect.origin.x * scale, (block.box.height - line.rect.getMaxY()) * scale,
                 line.rect.size.width * scale, line.rect.size.height * scale);
         Placement at = place(px, w, h, block.alignment);
-        // A zero scale would leave cairo in an error state for every later line.
-        if (!(at.scale > 0)) continue;
+        // A zero narrowing would leave cairo in an error state for every later line.
+        if (!(at.narrowing > 0)) continue;
         cairo_save(cr);
         cairo_translate(cr, at.x, at.y);
-        cairo_scale(cr, at.scale, at.scale);
+        cairo_scale(cr, at.narrowing, 1);
         cairo_move_to(cr, -static_cast<double>(logical.x) / PANGO_SCALE,
                       -static_cast<double>(logical.y) / PANGO_SCALE);
         pango_cairo_show_layout(cr, layout);

@@ -27,6 +27,7 @@
 #include "map/MySprite.h"
 #include "net/Loading.h"
 #include "panels/subLayer.h"
+#include "tests/fuzz/FuzzGame.h"
 #include "tests/support/PreparedGame.h"
 
 #include <cstddef>
@@ -37,85 +38,17 @@
 
 namespace {
 
-// Every kind with a handler, and one without.
-const int kKinds[] = {154, 158, 159, 160, 161, 162, 163, 164, 167, 168, 169, 174, 175,
-                      176, 177, 178, 179, 180, 181, 182, 189, 190, 191, 192, 193, 194,
-                      195, 196, 197, 202, 204, 205, 206, 207, 209, 213, 216, 217, 218,
-                      221, 222, 226, 227, 228, 233, 234, 235, 236, 237, 238, 239, 240,
-                      241, 242, 243, 244, 245, 246, 258, 259, 260, 140};
+// Every kind with a handler on the map, and one without (the first loads
+// are the city loads of the sequence mode).
+const int kKinds[] = {141, 148, 150, 151, 154, 158, 159, 160, 161, 162, 163, 164, 167, 168,
+                      169, 174, 175, 176, 177, 178, 179, 180, 181, 182, 189, 190, 191, 192,
+                      193, 194, 195, 196, 197, 202, 204, 205, 206, 207, 209, 213, 216, 217,
+                      218, 221, 222, 226, 227, 228, 230, 233, 234, 235, 236, 237, 238, 239,
+                      240, 241, 242, 243, 244, 245, 246, 258, 259, 260, 140};
 const std::size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 
-void freshDirector() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::AutoreleasePool::instance().drain();
-    auto* view = new engine::GLView();
-    view->setFrameSize(960, 640);
-    view->setDesignResolutionSize(960, 640);
-    director->setOpenGLView(view);
-    director->setProjection(engine::Director::Projection::TwoD);
-}
-
-MySprite* addObject(MyMap* map, int type, int idAuto) {
-    MySprite* object = MySprite::create();
-    object->type = type;
-    object->idAuto = idAuto;
-    map->addChild(object);
-    map->mapObjects.push_back(object);
-    return object;
-}
-
-// The map of the fixed state, on the stage.
-MyMap* stageMap(bool upgradeDialog) {
-    engine::Scene* scene = engine::Scene::create();
-    MyMap* map = MyMap::create();
-    scene->addChild(map);
-    engine::Director::getInstance()->runWithScene(scene);
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
-    Lib::ustone_max = 5;
-
-    MySprite* route = addObject(map, MySprite::TYPE_DOCK, 301);
-    route->dockId = 301;
-    route->state = 2;
-    route->routeId = 701;
-    route->routeState = MySprite::ROUTE_TRAVEL;
-    route->sid = 501;
-    route->uid = 10023;
-    route->u_to = 10031;
-    MySprite* idle = addObject(map, MySprite::TYPE_DOCK, 302);
-    idle->dockId = 302;
-    idle->state = MySprite::DOCK_BUILDING;
-    idle->routeId = -1;
-    addObject(map, MySprite::TYPE_BUILD, 9001)->lv = 1;
-    map->selItem = route;
-    Lib::v_dockId = {302};
-    Lib::v_dock = {0};
-    Lib::v_dockDate = {"now"};
-
-    Lib::state = myFriend::kViewFriends;
-    auto* friends = new myFriend();
-    friends->selectedUid = 10031;
-    map->addChild(friends);
-    friends->release();
-    auto* couriers = new myShip();
-    map->addChild(couriers);
-    couriers->release();
-    if (upgradeDialog) {
-        // Courier 502 of level 2, as its row's upgrade button opens it.
-        Lib::jsonIndex = myShip::touchItem = 1;
-        Lib::str_png = "ship2_1.png";
-        Lib::expGongshi(2);
-        couriers->savaData();
-    }
-    map->addSubLayer(226);
-    map->selItem = route;
-    return map;
-}
-
 bool setUpOnce() {
-    char dir[] = "/tmp/answer-dispatch-fuzz-XXXXXX";
-    if (!mkdtemp(dir)) return false;
-    engine::FileUtils::getInstance()->setWritablePath(dir);
+    if (fuzzgame::scratchStore("answer-dispatch-fuzz").empty()) return false;
     // Longer than any URL may be: each send fails before a thread starts.
     setenv("COURIER_SERVER_URL", std::string(5000, 'h').c_str(), 1);
     return true;
@@ -130,43 +63,13 @@ const int kVisit = -1;
 const int kGoHome = -2;
 const char kFriendId[] = "10031";
 
-// The broken invariant is named before the fuzzer reports the abort.
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "state broken: %s\n", what);
-    std::abort();
-}
-
-bool inTree(const engine::Node* root, const engine::Node* node) {
-    if (!root) return false;
-    if (root == node) return true;
-    for (const engine::Node* child : root->getChildren())
-        if (inTree(child, node)) return true;
-    return false;
-}
-
-// Null, or a node of the scene on screen.
-bool liveOrNull(const engine::Node* node) {
-    return !node || inTree(engine::Director::getInstance()->getRunningScene(), node);
-}
+using fuzzgame::check;
 
 void checkState(const std::string& shownUid) {
-    const std::size_t departures = Lib::v_shipStart_routeId.size();
-    for (const std::vector<int>* column :
-         {&Lib::v_shipStart_lv, &Lib::v_shipStart_drawId, &Lib::v_shipStart_from,
-          &Lib::v_shipStart_time, &Lib::v_shipStart_to, &Lib::v_shipStart_formScenceId,
-          &Lib::v_shipStart_toScenceId, &Lib::v_shipStart_oil, &Lib::v_shipStart_passnger,
-          &Lib::v_shipStart_income, &Lib::v_shipStart_exp, &Lib::v_shipStart_endTime})
-        check(column->size() == departures, "departure vectors of one length");
+    fuzzgame::checkShape();
     check(Lib::uid == shownUid, "Lib::uid names the city on screen");
     if (Lib::jsonUser.isObject() && Lib::jsonUser.isMember("uid"))
         check(Lib::jsonText(Lib::jsonUser, "uid") == Lib::uid, "the user record is Lib::uid's");
-    check(liveOrNull(MyMap::instance), "MyMap::instance");
-    check(liveOrNull(TestController::instance), "TestController::instance");
-    check(liveOrNull(myFriend::instance), "myFriend::instance");
-    check(liveOrNull(myShip::instance), "myShip::instance");
-    check(liveOrNull(wexItem::instance), "wexItem::instance");
-    check(liveOrNull(myDb::guid), "myDb::guid");
     check(Lib::goldAmount() >= 0, "gold");
     const struct {
         int value;
@@ -249,10 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool ready = setUpOnce();
     if (!ready || size == 0) return 0;
 
-    freshDirector();
+    fuzzgame::freshDirector();
     testsupport::prepareGame();
     if (data[0] == kSequenceMark) {
-        stageMap(false);
+        fuzzgame::stageMap(false);
         // A confirmed price is taken even when an answer lowered the amount
         // meanwhile (the game allows a negative amount then); starting with
         // nothing reserved, a negative count shows a fault.
@@ -260,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         runSequence(data + 1, size - 1);
     } else {
         const bool upgradeDialog = (data[0] / kKindCount) % 2 == 1;
-        MyMap* map = stageMap(upgradeDialog);
+        MyMap* map = fuzzgame::stageMap(upgradeDialog);
         Lib::connState = kKinds[data[0] % kKindCount];
         Loading* layer = Loading::create(-1);
         map->addChild(layer);

@@ -11,8 +11,6 @@
 
 namespace testsupport {
 
-namespace {
-
 PixelBox boxWhere(const engine::render::Canvas& picture,
                   const std::function<bool(const engine::Color4B&)>& match) {
     int minX = picture.width(), minY = picture.height(), maxX = -1, maxY = -1;
@@ -27,8 +25,6 @@ PixelBox boxWhere(const engine::render::Canvas& picture,
     if (maxX < 0) return {};
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
-
-} // namespace
 
 engine::Sprite* solidSprite(int width, int height, const engine::Color4B& c) {
     std::vector<unsigned char> pixels;
@@ -55,6 +51,22 @@ PixelBox drawnBox(const engine::render::Canvas& picture) {
 std::string describe(const PixelBox& b) {
     return std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
            std::to_string(b.height);
+}
+
+std::string pictureDifference(const engine::render::Canvas& a, const engine::render::Canvas& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return "sizes " + describe(PixelBox{0, 0, a.width(), a.height()}) + " and " +
+               describe(PixelBox{0, 0, b.width(), b.height()});
+    std::size_t differ = 0;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.at(x, y) == b.at(x, y))) {
+                if (differ++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " +
+                            describe(a.at(x, y)) + " and " + describe(b.at(x, y));
+            }
+    return differ ? std::to_string(differ) + " pixels differ, the first at " + first : "";
 }
 
 std::string describe(const engine::Color4B& c) {

@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Canvas.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,9 +26,15 @@ struct PixelBox {
     }
 };
 PixelBox boxOf(const engine::render::Canvas& picture, const engine::Color4B& colour);
+// The box of the pixels that match.
+PixelBox boxWhere(const engine::render::Canvas& picture,
+                  const std::function<bool(const engine::Color4B&)>& match);
 // Pixels that are not the screen's clear colour.
 PixelBox drawnBox(const engine::render::Canvas& picture);
 std::string describe(const PixelBox& box);
+// Empty when both pictures hold the same pixels; else how many differ and
+// where the first one is.
+std::string pictureDifference(const engine::render::Canvas& a, const engine::render::Canvas& b);
 std::string describe(const engine::Color4B& colour);
 
 } // namespace testsupport

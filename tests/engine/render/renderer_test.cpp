@@ -12,7 +12,9 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Scissor.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FramePainter.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextPainter.h"
@@ -522,3 +524,140 @@ TEST_F(RendererTest, FrameIsWrittenAsAnRgbPng) {
 }
 
 } // namespace
+
+TEST_F(RendererTest, TextIsDrawnAtItsFontSize) {
+    // At size 60 a square CJK glyph's ink is about 53 pixels high and a
+    // digit's about 45 (a sixth less when text was fitted by the font's line
+    // height); a row of glyphs is about as wide as the metric says.
+    struct Case {
+        const char* text;
+        int minHeight, maxHeight, minWidth, maxWidth;
+    };
+    const Case cases[] = {
+        {"国国国", 50, 60, 160, 180},
+        {"1234", 42, 50, 100, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::LabelTTF* label = engine::LabelTTF::create(c.text, "Arial", 60);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(100, 100);
+        scene->addChild(label);
+        EXPECT_EQ(label->getContentSize().height, 60) << "the metric's line";
+        PixelBox ink =
+            testsupport::boxWhere(stage.picture(), [](const Color4B& c) { return c.r > 64; });
+        EXPECT_GE(ink.height, c.minHeight) << describe(ink);
+        EXPECT_LE(ink.height, c.maxHeight) << describe(ink);
+        EXPECT_GE(ink.width, c.minWidth) << describe(ink);
+        EXPECT_LE(ink.width, c.maxWidth) << describe(ink);
+        // Inside the label's box.
+        EXPECT_GE(ink.x, 100);
+        EXPECT_GE(ink.y, 640 - 160);
+        EXPECT_LE(ink.y + ink.height, 640 - 100);
+        label->removeFromParent();
+    }
+}
+
+TEST_F(RendererTest, FrameOfManyDrawsKeepsTheFirstAtFrameResolution) {
+    // More draws than a render texture keeps, in a frame twice the design
+    // size: the first and the last still show, each 2 × 2 pixels a point.
+    setFrame(1920, 1280);
+    const int count = static_cast<int>(engine::render::DrawList::kOpLimit) + 100;
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* dot = solidSprite(1, 1, i == 0 ? kRed : i == count - 1 ? kBlue : kGreen);
+        dot->setPosition(static_cast<float>(i % 900), static_cast<float>(i / 900) * 2);
+        scene->addChild(dot);
+    }
+    engine::render::Canvas picture = stage.picture();
+    EXPECT_EQ(describe(boxOf(picture, kRed)), describe(PixelBox{0, 1278, 2, 2}));
+    const int last = count - 1;
+    EXPECT_EQ(describe(boxOf(picture, kBlue)),
+              describe(PixelBox{(last % 900) * 2, 1278 - (last / 900) * 4, 2, 2}));
+}
+
+// Its children drawn inside a box of frame pixels, as a scrolled list clips them.
+class ClippedNode : public engine::Node {
+public:
+    void visit() override {
+        engine::Scissor::enable();
+        engine::Scissor::box(900, 500, 200, 150);
+        engine::Node::visit();
+        engine::Scissor::disable();
+    }
+};
+
+// The window's painter against the plain one, frame after frame, on a scene
+// of what the frame painter treats apart: opaque and translucent sprites
+// over each other, a turned and scaled one, a clipped one, text, a progress
+// timer, a render texture, a colour layer of nothing, and changes between
+// frames that move, tint, add and take away draws.
+TEST_F(RendererTest, FramePainterPaintsWhatThePlainPainterPaints) {
+    setFrame(1440, 960); // not the design size: a scale from points to pixels
+    scene->addChild(engine::LayerColor::create(Color4B(30, 60, 90, 255)));
+    engine::Sprite* back = premultipliedWhite(300);
+    back->setColor({200, 180, 20});
+    scene->addChild(back);
+    engine::Sprite* glass = solidSprite(120, 80, Color4B(0, 200, 255, 100));
+    glass->setPosition(100, 100);
+    scene->addChild(glass);
+    engine::Sprite* turned = solidSprite(60, 30, kRed);
+    turned->setPosition(400, 300);
+    turned->setRotation(30);
+    turned->setScale(1.7f);
+    scene->addChild(turned);
+    engine::LabelTTF* label = engine::LabelTTF::create("停车位 12:30", "Arial", 22);
+    label->setPosition(500, 500);
+    scene->addChild(label);
+    engine::ProgressTimer* timer = engine::ProgressTimer::create(solidSprite(80, 80, kGreen));
+    timer->setType(engine::ProgressTimer::Type::Radial);
+    timer->setPercentage(40);
+    timer->setPosition(700, 200);
+    scene->addChild(timer);
+    engine::RenderTexture* target = engine::RenderTexture::create(64, 64);
+    target->clear(0, 0, 1, 0.5f);
+    target->setPosition(800, 500);
+    scene->addChild(target);
+    scene->addChild(engine::LayerColor::create(Color4B(0, 0, 0, 0), 500, 400));
+
+    engine::render::FramePainter painter;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first frame", [] {}},
+        {"the same again", [] {}},
+        {"a sprite moves by a fraction", [&] { glass->setPosition(130.25f, 90.5f); }},
+        {"a label changes its text", [&] { label->setString("停车位 12:29"); }},
+        {"the timer runs on and a tint changes",
+         [&] {
+             timer->setPercentage(65);
+             back->setColor({20, 180, 200});
+         }},
+        {"a draw is added on top", [&] { scene->addChild(solidSprite(900, 600, kBlue), 5); }},
+        {"and taken away", [&] { scene->getChildren().back()->removeFromParent(); }},
+        {"the render texture is drawn into",
+         [&] {
+             engine::Sprite* dot = solidSprite(10, 10, kWhite);
+             target->begin();
+             dot->visit();
+             target->end();
+         }},
+        {"a clipped, flipped sprite",
+         [&] {
+             engine::Sprite* corner = solidSprite(150, 150, Color4B(255, 128, 0, 200));
+             corner->setFlipX(true);
+             corner->setPosition(580, 300);
+             auto* clip = new ClippedNode();
+             clip->autorelease();
+             clip->addChild(corner);
+             scene->addChild(clip);
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        const engine::render::Canvas plain = engine::render::Renderer::drawFramePlain();
+        EXPECT_EQ(
+            testsupport::pictureDifference(engine::render::Renderer::drawFrame(painter), plain),
+            "");
+        EXPECT_EQ(testsupport::pictureDifference(engine::render::Renderer::drawFrame(), plain), "")
+            << "a picture that keeps nothing";
+    }
+}
