@@ -8,6 +8,8 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TestKeyboard.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TagPath.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 std::deque<int> HostBridge::smsGold;
 
@@ -245,6 +248,22 @@ JNIEXPORT jlong JNICALL Java_courier_host_CourierHost_framePixels(JNIEnv* env, j
                                    static_cast<uint32_t>(rgba[1]) << 8 | rgba[2]);
     env->ReleasePrimitiveArrayCritical(pixels, out, 0);
     return static_cast<jlong>(engine::Director::getInstance()->getTotalFrames());
+}
+
+JNIEXPORT jfloatArray JNICALL Java_courier_host_CourierHost_nodeCentre(JNIEnv* env, jclass,
+                                                                       jstring path) {
+    std::vector<int> tags;
+    if (!engine::TagPath::parse(engine::JniHelper::jstringToString(env, path), tags))
+        return nullptr;
+    engine::Node* node =
+        engine::TagPath::find(engine::Director::getInstance()->getRunningScene(), tags);
+    engine::Vec2 centre;
+    if (!engine::TagPath::screenCentre(node, centre)) return nullptr;
+    jfloatArray point = env->NewFloatArray(2);
+    if (!point) return nullptr;
+    const jfloat xy[] = {centre.x, centre.y};
+    env->SetFloatArrayRegion(point, 0, 2, xy);
+    return point;
 }
 
 // What the map's HUD shows of gold, silver and food, as the player reads

@@ -41,6 +41,7 @@ public final class CourierHost implements GameInput {
     static native void setPictureFolder(String dir);
     static native void picture(String name);
     static native String hud();
+    static native float[] nodeCentre(String tagPath);
     // The current frame into pixels (0xRRGGBB, rows top first, the surface's
     // size); the frame's number, or -1 without a frame or for another size.
     static native long framePixels(int[] pixels);
@@ -217,6 +218,17 @@ public final class CourierHost implements GameInput {
             float x = Float.parseFloat(w[1]), y = Float.parseFloat(w[2]);
             scriptInput.down(x, y);
             gesture.add(() -> scriptInput.up(x, y));
+            break;
+        }
+        case "tap-node": {
+            // A tap on the middle of a shown node named by its tags, so that
+            // the script follows the layout instead of fixed points.
+            if (w.length < 2) throw new IllegalArgumentException("tap-node needs a tag path");
+            float[] point = nodeCentre(w[1]);
+            if (point == null) throw new IllegalArgumentException("no node " + w[1] + " on the screen");
+            say("tap-node " + w[1] + " at " + Math.round(point[0]) + " " + Math.round(point[1]));
+            scriptInput.down(point[0], point[1]);
+            gesture.add(() -> scriptInput.up(point[0], point[1]));
             break;
         }
         case "drag": {
