@@ -645,7 +645,8 @@ TEST(MainJob, InAWindowTheMouseIsAFingerAndTheScreenShowsTheRenderersFrames) {
         const std::string kept = COURIER_BUILD_DIR "/pictures/window-test/";
         std::filesystem::create_directories(kept);
         std::filesystem::copy(setup.pictures, kept,
-                              std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         ADD_FAILURE() << "the pictures are kept in " << kept << "\n" << run.output;
     }
 }
