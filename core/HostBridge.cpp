@@ -17,11 +17,13 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/PictureLog.h"
+#include "engine/render/Renderer.h"
 #include "map/MyMap.h"
 #include "net/Loading.h"
 #include "panels/subLayer.h"
 #include "widgets/Message.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -193,6 +195,14 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclas
     if (application()) engine::TestKeyboard::type(engine::JniHelper::jstringToString(env, text));
 }
 
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_backspaceKey(JNIEnv*, jclass) {
+    if (application()) engine::TestKeyboard::backspace();
+}
+
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_returnKey(JNIEnv*, jclass) {
+    if (application()) engine::TestKeyboard::enter();
+}
+
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv*, jclass, jint id, jfloat x,
                                                                jfloat y) {
     touch(TouchPhase::Down, id, x, y);
@@ -234,6 +244,23 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass
         engine::log("pictures: none taken");
     else
         engine::log("pictures: %s", path.c_str());
+}
+
+JNIEXPORT jlong JNICALL Java_courier_host_CourierHost_framePixels(JNIEnv* env, jclass,
+                                                                  jintArray pixels) {
+    if (!pixels) return -1;
+    const engine::render::Canvas frame = engine::render::Renderer::drawFrame();
+    const std::size_t count =
+        static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height());
+    if (frame.empty() || static_cast<std::size_t>(env->GetArrayLength(pixels)) != count) return -1;
+    auto* out = static_cast<jint*>(env->GetPrimitiveArrayCritical(pixels, nullptr));
+    if (!out) return -1;
+    const uint8_t* rgba = frame.pixels().data();
+    for (std::size_t i = 0; i < count; ++i, rgba += 4)
+        out[i] = static_cast<jint>(static_cast<uint32_t>(rgba[0]) << 16 |
+                                   static_cast<uint32_t>(rgba[1]) << 8 | rgba[2]);
+    env->ReleasePrimitiveArrayCritical(pixels, out, 0);
+    return static_cast<jlong>(engine::Director::getInstance()->getTotalFrames());
 }
 
 JNIEXPORT jfloatArray JNICALL Java_courier_host_CourierHost_nodeCentre(JNIEnv* env, jclass,

@@ -54,6 +54,9 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPackageDirectory(JNIEnv*
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_frame(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_typeText(JNIEnv* env, jclass cls,
                                                               jstring text);
+// The keyboard's backspace and return keys, for the window's keyboard.
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_backspaceKey(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_courier_host_CourierHost_returnKey(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchDown(JNIEnv* env, jclass cls, jint id,
                                                                jfloat x, jfloat y);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_touchMove(JNIEnv* env, jclass cls, jint id,
@@ -70,6 +73,12 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_toForeground(JNIEnv* env, j
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPictureFolder(JNIEnv* env, jclass cls,
                                                                       jstring dir);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass cls, jstring name);
+
+// The current frame for the host's window: 0xRRGGBB a pixel, rows top first,
+// into an array of the view's frame size. Gives the frame's number, or -1
+// (the array untouched) without a frame or for an array of another size.
+JNIEXPORT jlong JNICALL Java_courier_host_CourierHost_framePixels(JNIEnv* env, jclass cls,
+                                                                  jintArray pixels);
 
 // Where a script's tap on a node lands: the middle, in surface pixels, of the
 // node of the running scene named by a tag path ("269/270", each tag a

@@ -16,6 +16,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/Renderer.h"
 #include "map/MyMap.h"
 #include "panels/subLayer.h"
 #include "tests/support/LogCapture.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,7 +264,13 @@ TEST(HostBridge, TypedTextGoesToTheBoxThatHasTheKeyboard) {
         startRenderer(960, 640);
         Java_courier_host_CourierHost_typeText(env, hostClass, text);
         EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 7");
-        box->detachWithIME();
+        // The window's backspace takes the last character back.
+        Java_courier_host_CourierHost_backspaceKey(env, hostClass);
+        EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 ");
+        // Its return key ends the typing: the box lets the keyboard go.
+        Java_courier_host_CourierHost_returnKey(env, hostClass);
+        Java_courier_host_CourierHost_typeText(env, hostClass, text);
+        EXPECT_EQ(box->getString(), "\xE7\x8E\xA9\xE5\xAE\xB6 ");
     }));
 }
 
@@ -289,6 +297,50 @@ TEST(HostBridge, PicturesOfTheRunGoIntoTheHostsFolder) {
     }));
     EXPECT_TRUE(std::filesystem::exists(folder + "/001-scene-TestController.png"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/002-main-menu.png"));
+}
+
+TEST(HostBridge, TheWindowGetsEachFramesPixelsAndNumber) {
+    expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
+        const int width = 800, height = 480;
+        jintArray pixels = env->NewIntArray(width * height);
+        EXPECT_EQ(Java_courier_host_CourierHost_framePixels(env, hostClass, pixels), -1)
+            << "no frame before the renderer starts";
+        startRenderer(width, height);
+        frame();
+        Java_courier_host_CourierHost_setMusic(env, hostClass, 0); // on to the main menu
+        for (int i = 0; i < 30; ++i) frame();
+        const jlong number = Java_courier_host_CourierHost_framePixels(env, hostClass, pixels);
+        EXPECT_EQ(number, static_cast<jlong>(engine::Director::getInstance()->getTotalFrames()));
+        EXPECT_GT(number, 0);
+        // The renderer's picture of the same frame, 0xRRGGBB at the frame size.
+        const engine::render::Canvas drawn = engine::render::Renderer::drawFrame();
+        ASSERT_EQ(drawn.width(), width);
+        ASSERT_EQ(drawn.height(), height);
+        std::vector<jint> shown(static_cast<std::size_t>(width * height));
+        env->GetIntArrayRegion(pixels, 0, width * height, shown.data());
+        std::size_t differing = 0;
+        std::set<jint> colours;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const engine::Color4B c = drawn.at(x, y);
+                const jint rgb = c.r << 16 | c.g << 8 | c.b;
+                const jint got = shown[static_cast<std::size_t>(y * width + x)];
+                differing += got != rgb;
+                colours.insert(got);
+            }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(colours.size(), 1u) << "a drawn frame";
+
+        // An array of another size is left as it was.
+        jintArray other = env->NewIntArray(960 * 640);
+        const jint mark = 7;
+        env->SetIntArrayRegion(other, 0, 1, &mark);
+        EXPECT_EQ(Java_courier_host_CourierHost_framePixels(env, hostClass, other), -1);
+        jint first = 0;
+        env->GetIntArrayRegion(other, 0, 1, &first);
+        EXPECT_EQ(first, mark);
+        EXPECT_EQ(Java_courier_host_CourierHost_framePixels(env, hostClass, nullptr), -1);
+    }));
 }
 
 TEST(HostBridge, PurchaseResults) {

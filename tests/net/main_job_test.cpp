@@ -4,7 +4,8 @@
 // run is a child process with its own JVM (the host ends the process when its
 // script is done) and a fresh server on the kept record, as each ./run has.
 // What the runs did is read from the server's record, its requests, the store
-// and the pictures, not from the game's own log.
+// and the pictures, not from the game's own log. The window's run plays on a
+// virtual display of its own.
 #include "core/Lib.h"
 #include "core/TextTables.h"
 #include "core/myDb.h"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +32,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -58,6 +64,8 @@ struct RunSetup {
     std::string pictures;
     // A path prefix whose first request fails as a broken network would.
     std::string fault;
+    std::vector<std::string> options = {}; // more host options, such as --window
+    std::string display = {};              // the host's DISPLAY; none when empty
 };
 
 void writeAll(int fd, const std::string& bytes) {
@@ -79,15 +87,23 @@ void writeAll(int fd, const std::string& bytes) {
     while (read(urlPipe, &c, 1) == 1 && c != '\n') url += c;
     setenv("COURIER_SERVER_URL", url.c_str(), 1);
     setenv("COURIER_WRITABLE_DIR", setup.writable.c_str(), 1);
+    if (setup.display.empty()) {
+        unsetenv("DISPLAY");
+    } else {
+        setenv("DISPLAY", setup.display.c_str(), 1);
+        // A window plays on until it is closed: a lost close ends the run.
+        alarm(500);
+    }
     JNIEnv* env = nullptr;
     if (!testsupport::createTestJvm(COURIER_HOST_JAR, &env)) _exit(90);
     jclass host = env->FindClass("courier/host/CourierHost");
     jmethodID main =
         host ? env->GetStaticMethodID(host, "main", "([Ljava/lang/String;)V") : nullptr;
     if (!main) _exit(91);
-    const std::vector<std::string> words = {
+    std::vector<std::string> words = {
         "--library",    COURIER_LIBRARY,    "--assets",   COURIER_ASSET_DIR, "--pictures",
         setup.pictures, "--default-script", setup.script, "--platform-name", kPlatformName};
+    words.insert(words.end(), setup.options.begin(), setup.options.end());
     jobjectArray args = env->NewObjectArray(static_cast<jsize>(words.size()),
                                             env->FindClass("java/lang/String"), nullptr);
     for (std::size_t i = 0; i < words.size(); ++i)
@@ -486,6 +502,179 @@ TEST(MainJob, AFailedSpeedUpAtTheGuideRetriesAndTheGuideGoesOn) {
     EXPECT_EQ(recordOf(setup.record, newId)["dock"][0]["state"].asInt(), 1);
     for (const char* name : {"guide-retry", "guide-02-again", "guide-04"})
         EXPECT_TRUE(drawnPicture(run, name)) << name;
+}
+
+// An X server of its own with a 24-bit screen and no window manager, on a
+// display number it chooses itself; stopped when the test ends.
+class VirtualDisplay {
+public:
+    // Empty when the machine has no Xvfb.
+    static std::string program() {
+        const char* path = std::getenv("PATH");
+        std::istringstream dirs(path ? path : "");
+        for (std::string dir; std::getline(dirs, dir, ':');) {
+            const std::string candidate = dir + "/Xvfb";
+            if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        return "";
+    }
+
+    explicit VirtualDisplay(const std::string& program) {
+        int number[2];
+        if (pipe(number) != 0) return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(number[0]);
+            const std::string fd = std::to_string(number[1]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(number[1]);
+        // The server writes its number once it takes connections.
+        pollfd ready{number[0], POLLIN, 0};
+        std::string digits;
+        char c;
+        while (poll(&ready, 1, 20000) == 1 && read(number[0], &c, 1) == 1 && c != '\n') digits += c;
+        close(number[0]);
+        if (!digits.empty()) name_ = ":" + digits;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels; // 3 bytes a pixel, rows top first
+};
+
+Rgb rgbOf(const std::string& path) {
+    const std::string bytes = readFile(path);
+    engine::Image* image = engine::Image::create();
+    Rgb rgb;
+    if (bytes.empty() || !image->initWithImageData(
+                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
+        return rgb;
+    rgb.width = image->getWidth();
+    rgb.height = image->getHeight();
+    const std::vector<unsigned char>& data = image->getData();
+    const std::size_t step = static_cast<std::size_t>(image->getBytesPerPixel());
+    for (std::size_t at = 0; step >= 3 && at + 2 < data.size(); at += step)
+        rgb.pixels.insert(rgb.pixels.end(), data.begin() + at, data.begin() + at + 3);
+    return rgb;
+}
+
+// The file in the folder whose name ends with the suffix; empty when none does.
+std::string fileEndingWith(const std::string& folder, const std::string& suffix) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return entry.path().string();
+    }
+    return "";
+}
+
+TEST(MainJob, InAWindowTheMouseIsAFingerAndTheScreenShowsTheRenderersFrames) {
+    const std::string xvfb = VirtualDisplay::program();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs xvfb)";
+    VirtualDisplay display(xvfb);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    testsupport::TempDir dir;
+    // A still main menu, then a press and release of the mouse on enter game,
+    // found by its tags (a script named for the window plays through its
+    // event queue), then the window is closed.
+    const std::string script = writeScript(
+        dir.path(), {"wait 60", "screenshot menu", "tap-node 10000/270", "wait 30", "quit"});
+    RunSetup setup{dir.path() + "/store",
+                   script,
+                   dir.path() + "/record.json",
+                   dir.path() + "/pictures",
+                   "",
+                   {"--window", script},
+                   display.name()};
+    const HostRun run = runMainJob(setup);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+    EXPECT_EQ(failureLines(run), std::vector<std::string>()) << run.output;
+    EXPECT_TRUE(has(run, "[host] window: ")) << run.output;
+    EXPECT_TRUE(has(run, "[host] quit after")) << run.output;
+    // The tap reached the title screen: enter game starts the first load.
+    ASSERT_FALSE(run.targets.empty()) << run.output;
+    EXPECT_EQ(run.targets[0].compare(0, 10, "/register/"), 0) << run.targets[0];
+
+    // The screen shows exactly the renderer's picture of the frame it reports.
+    const std::string mark = "[host] screenshot menu shows frame ";
+    const std::size_t at = run.output.find(mark);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const long frame = std::atol(run.output.c_str() + at + mark.size());
+    ASSERT_GT(frame, 0);
+    const Rgb shown = rgbOf(setup.pictures + "/window-menu.png");
+    const Rgb drawn =
+        rgbOf(fileEndingWith(setup.pictures, "-frame-" + std::to_string(frame) + ".png"));
+    ASSERT_EQ(shown.width, 960);
+    ASSERT_EQ(shown.height, 640);
+    EXPECT_EQ(drawn.width, shown.width);
+    EXPECT_EQ(drawn.height, shown.height);
+    ASSERT_EQ(drawn.pixels.size(), shown.pixels.size());
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < shown.pixels.size(); i += 3)
+        if (std::memcmp(&shown.pixels[i], &drawn.pixels[i], 3) != 0 && differing++ == 0)
+            first = i / 3;
+    EXPECT_EQ(differing, 0u) << "pixels the screen shows otherwise, the first at x " << first % 960
+                             << " y " << first / 960;
+    if (differing) {
+        // Kept for a look: the run's folder goes with the test.
+        const std::string kept = COURIER_BUILD_DIR "/pictures/window-test/";
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy(setup.pictures, kept,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the pictures are kept in " << kept << "\n" << run.output;
+    }
+}
+
+TEST(MainJob, WithoutADisplayTheWindowSaysSoAndTheGameDoesNotStart) {
+    const struct {
+        const char* display;
+        const char* says;
+    } cases[] = {{"", "[host] --window needs a display, and DISPLAY is not set"},
+                 {":4095", "[host] --window cannot open the display :4095"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        testsupport::TempDir dir;
+        RunSetup setup{dir.path() + "/store",
+                       writeScript(dir.path(), {"quit"}),
+                       dir.path() + "/record.json",
+                       dir.path() + "/pictures",
+                       "",
+                       {"--window"},
+                       c.display};
+        const HostRun run = runMainJob(setup);
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+        EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.output;
+        EXPECT_TRUE(has(run, c.says)) << run.output;
+        EXPECT_FALSE(has(run, "Exception")) << run.output;
+        EXPECT_FALSE(has(run, "\tat ")) << "no stack trace: " << run.output;
+        EXPECT_TRUE(run.targets.empty());
+    }
 }
 
 } // namespace

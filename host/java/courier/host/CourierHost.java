@@ -6,7 +6,9 @@
 // account's name (--platform-name, else COURIER_PLATFORM_NAME, else
 // "host_player"; an empty name hands over none). With a picture folder, the
 // library leaves a picture of every scene it shows there, and the script can
-// ask for more.
+// ask for more. With --window the game plays in a desktop window (see
+// GameWindow): a script, when given, plays through the window's events, and
+// the player goes on from where it ends.
 package courier.host;
 
 import java.io.IOException;
@@ -19,7 +21,7 @@ import java.util.ArrayList;
 import java.util.Iterator;
 import java.util.List;
 
-public final class CourierHost {
+public final class CourierHost implements GameInput {
     // --- Native methods of the game library ---
     static native void startRenderer(int width, int height);
     static native void setLogin(String name);
@@ -29,6 +31,8 @@ public final class CourierHost {
     static native void setPackageDirectory(String dir);
     static native void frame();
     static native void typeText(String text);
+    static native void backspaceKey();
+    static native void returnKey();
     static native void touchDown(int id, float x, float y);
     static native void touchMove(int id, float x, float y);
     static native void touchUp(int id, float x, float y);
@@ -40,6 +44,9 @@ public final class CourierHost {
     static native String hud();
     static native String state();
     static native float[] nodeCentre(String tagPath);
+    // The current frame into pixels (0xRRGGBB, rows top first, the surface's
+    // size); the frame's number, or -1 without a frame or for another size.
+    static native long framePixels(int[] pixels);
 
     private static final long FRAME_NANOS = 1_000_000_000L / 60;
     // The phone's dialogs answer after the player has looked at them; a few
@@ -59,6 +66,10 @@ public final class CourierHost {
     private final List<Task> later = new ArrayList<>();
     private final ArrayDeque<Runnable> gesture = new ArrayDeque<>();
     private final List<String> script;
+    private final String pictures;
+    private GameWindow window;
+    // What the script's lines do: the game's own input, or the window's events.
+    private GameInput scriptInput = this;
     private int scriptLine;
     private long frameCount;
     private long waitUntilFrame;
@@ -78,11 +89,13 @@ public final class CourierHost {
         }
     }
 
-    private CourierHost(int soundChoice, int payResult, String platformName, List<String> script) {
+    private CourierHost(int soundChoice, int payResult, String platformName, List<String> script,
+            String pictures) {
         this.soundChoice = soundChoice;
         this.payResult = payResult;
         this.platformName = platformName;
         this.script = script;
+        this.pictures = pictures;
     }
 
     // --- Host methods the library calls ---
@@ -108,6 +121,45 @@ public final class CourierHost {
     public void nostaticFun(int row) {
         say("text-message payment for purchase row " + row + "; reporting " + payResult);
         afterFrames(ANSWER_DELAY_FRAMES, () -> logSms(payResult));
+    }
+
+    // --- What the player does ---
+
+    @Override
+    public void down(float x, float y) {
+        touchDown(0, x, y);
+    }
+
+    @Override
+    public void move(float x, float y) {
+        touchMove(0, x, y);
+    }
+
+    @Override
+    public void up(float x, float y) {
+        touchUp(0, x, y);
+    }
+
+    @Override
+    public void back() {
+        backKey();
+    }
+
+    @Override
+    public void background() {
+        inBackground = true;
+        toBackground();
+    }
+
+    @Override
+    public void foreground() {
+        inBackground = false;
+        toForeground();
+    }
+
+    @Override
+    public void quit() {
+        quitting = true;
     }
 
     // --- The loop ---
@@ -163,7 +215,8 @@ public final class CourierHost {
                 throw new IllegalArgumentException("script line " + number + ": " + line, e);
             }
         }
-        if (!waiting() && scriptLine >= script.size()) quitting = true;
+        // In a window the player goes on once the script is done.
+        if (!waiting() && scriptLine >= script.size() && window == null) quitting = true;
     }
 
     private void command(String[] w, String line) {
@@ -182,8 +235,8 @@ public final class CourierHost {
             break;
         case "tap": {
             float x = Float.parseFloat(w[1]), y = Float.parseFloat(w[2]);
-            touchDown(0, x, y);
-            gesture.add(() -> touchUp(0, x, y));
+            scriptInput.down(x, y);
+            gesture.add(() -> scriptInput.up(x, y));
             break;
         }
         case "tap-node": {
@@ -193,35 +246,33 @@ public final class CourierHost {
             float[] point = nodeCentre(w[1]);
             if (point == null) throw new IllegalArgumentException("no node " + w[1] + " on the screen");
             say("tap-node " + w[1] + " at " + Math.round(point[0]) + " " + Math.round(point[1]));
-            touchDown(0, point[0], point[1]);
-            gesture.add(() -> touchUp(0, point[0], point[1]));
+            scriptInput.down(point[0], point[1]);
+            gesture.add(() -> scriptInput.up(point[0], point[1]));
             break;
         }
         case "drag": {
             float x0 = Float.parseFloat(w[1]), y0 = Float.parseFloat(w[2]);
             float x1 = Float.parseFloat(w[3]), y1 = Float.parseFloat(w[4]);
             int steps = w.length > 5 ? Math.max(1, Integer.parseInt(w[5])) : 10;
-            touchDown(0, x0, y0);
+            scriptInput.down(x0, y0);
             // One move a frame, as a finger would; the last lands on the end point.
             for (int i = 1; i <= steps; i++) {
                 float t = (float) i / steps;
                 float x = i == steps ? x1 : x0 + (x1 - x0) * t;
                 float y = i == steps ? y1 : y0 + (y1 - y0) * t;
-                gesture.add(() -> touchMove(0, x, y));
+                gesture.add(() -> scriptInput.move(x, y));
             }
-            gesture.add(() -> touchUp(0, x1, y1));
+            gesture.add(() -> scriptInput.up(x1, y1));
             break;
         }
         case "back":
-            backKey();
+            scriptInput.back();
             break;
         case "background":
-            inBackground = true;
-            toBackground();
+            scriptInput.background();
             break;
         case "foreground":
-            inBackground = false;
-            toForeground();
+            scriptInput.foreground();
             break;
         case "wait":
             waitUntilFrame = frameCount + Long.parseLong(w[1]);
@@ -243,12 +294,32 @@ public final class CourierHost {
             if (w.length < 2) throw new IllegalArgumentException("more needs a file");
             moreFile = Paths.get(w[1]);
             break;
+        case "screenshot":
+            screenshot(w.length > 1 ? w[1] : "");
+            break;
         case "quit":
-            quitting = true;
+            scriptInput.quit();
             break;
         default:
             throw new IllegalArgumentException("unknown command " + w[0]);
         }
+    }
+
+    // What the window shows, next to the renderer's picture of the same frame.
+    private void screenshot(String name) {
+        if (window == null) throw new IllegalArgumentException("screenshot needs --window");
+        if (pictures == null) throw new IllegalArgumentException("screenshot needs --pictures");
+        String safe = name.replaceAll("[^A-Za-z0-9_-]", "_");
+        if (safe.isEmpty()) throw new IllegalArgumentException("screenshot needs a name");
+        Path file = Paths.get(pictures, "window-" + safe + ".png");
+        long shown;
+        try {
+            shown = window.screenshot(file);
+        } catch (IOException e) {
+            throw new IllegalStateException(e.getMessage(), e);
+        }
+        say("screenshot " + safe + " shows frame " + shown + ": " + file);
+        picture("frame-" + shown);
     }
 
     private static String setting(String name, String fallback) {
@@ -266,17 +337,22 @@ public final class CourierHost {
         if (!platformName.isEmpty()) setLogin(platformName);
         long next = System.nanoTime();
         while (true) {
+            if (window != null) window.takeInput();
             runDueTasks();
             advanceScript();
             if (quitting) break;
             // A paused activity draws nothing: the renderer gets no frames.
-            if (!inBackground) frame();
+            if (!inBackground) {
+                frame();
+                if (window != null) window.present();
+            }
             frameCount++;
             next += FRAME_NANOS;
             long sleep = next - System.nanoTime();
             if (sleep > 0) Thread.sleep(sleep / 1_000_000L, (int) (sleep % 1_000_000L));
             else next = System.nanoTime();
         }
+        if (window != null) say("window: " + window.summary());
         say("quit after " + frameCount + " frames");
     }
 
@@ -287,7 +363,7 @@ public final class CourierHost {
     private static void usage() {
         System.err.println("usage: CourierHost --library LIB --assets DIR [--sound 0|1]"
                 + " [--pay RESULT] [--surface WxH] [--pictures DIR] [--default-script FILE]"
-                + " [--platform-name NAME] [SCRIPT]");
+                + " [--platform-name NAME] [--window] [SCRIPT]");
         System.exit(2);
     }
 
@@ -296,8 +372,13 @@ public final class CourierHost {
         String pictures = null;
         String platformName = setting("COURIER_PLATFORM_NAME", DEFAULT_PLATFORM_NAME);
         int sound = 0, pay = 0, width = 960, height = 640;
+        boolean inWindow = false;
         for (int i = 0; i < args.length; i++) {
             String a = args[i];
+            if (a.equals("--window")) {
+                inWindow = true;
+                continue;
+            }
             if (a.startsWith("--") && i + 1 >= args.length) usage();
             switch (a) {
             case "--library": library = args[++i]; break;
@@ -318,14 +399,28 @@ public final class CourierHost {
                 scriptPath = a;
             }
         }
-        if (scriptPath == null) scriptPath = defaultScript;
-        if (library == null || assets == null || scriptPath == null) usage();
-        List<String> script = new ArrayList<>(Files.readAllLines(Paths.get(scriptPath)));
+        // A window is played by hand: only a script named for it plays there.
+        if (scriptPath == null && !inWindow) scriptPath = defaultScript;
+        if (library == null || assets == null || (scriptPath == null && !inWindow)) usage();
+        List<String> script =
+                scriptPath == null ? new ArrayList<>()
+                                   : new ArrayList<>(Files.readAllLines(Paths.get(scriptPath)));
+        if (pictures != null) pictures = Path.of(pictures).toAbsolutePath().toString();
 
+        activity = new CourierHost(sound, pay, platformName, script, pictures);
+        if (inWindow) {
+            // Opened before the library loads: without a display the run ends at once.
+            try {
+                activity.window = GameWindow.open(width, height, activity);
+            } catch (GameWindow.NoDisplay e) {
+                System.err.println("[host] " + e.getMessage());
+                System.exit(1);
+            }
+            activity.scriptInput = activity.window.scripted();
+        }
         System.load(Path.of(library).toAbsolutePath().toString());
         setPackageDirectory(Path.of(assets).toAbsolutePath().toString());
-        if (pictures != null) setPictureFolder(Path.of(pictures).toAbsolutePath().toString());
-        activity = new CourierHost(sound, pay, platformName, script);
+        if (pictures != null) setPictureFolder(pictures);
         activity.run(width, height);
         System.exit(0);
     }
