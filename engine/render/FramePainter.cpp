@@ -355,6 +355,7 @@ void buildBlock(const FramePainter::Pixels& px, int bx, int by, Block& block) {
 // The draw's blocks under `area` (screen pixels within its box), worked out;
 // whether they cover all of it opaquely.
 bool buildUnder(FramePainter::Pixels& px, const FramePainter::Placed& p, const PixelRect& area) {
+    if (!px.shows) return false;
     const int left = p.extent.x0, bottom = p.extent.y0;
     const PixelRect local{area.x0 - left, area.y0 - bottom, area.x1 - left, area.y1 - bottom};
     bool covered = true;
@@ -372,6 +373,7 @@ bool buildUnder(FramePainter::Pixels& px, const FramePainter::Placed& p, const P
 // The draw's pixels inside `area` (within its box) onto the canvas.
 void paintPlaced(const FramePainter::Pixels& px, const FramePainter::Placed& p,
                  const PixelRect& area, Canvas& canvas) {
+    if (!px.shows) return;
     const int left = p.extent.x0, bottom = p.extent.y0;
     const PixelRect local{area.x0 - left, area.y0 - bottom, area.x1 - left, area.y1 - bottom};
     for (int by = local.y0 / kBlock; by <= (local.y1 - 1) / kBlock; ++by)
@@ -499,6 +501,15 @@ FramePainter::Pixels& FramePainter::pixelsOf(Placed& p) {
         src.texels = {t.getPixelsWide(), t.getPixelsHigh(), t.getBytesPerPixel(),
                       t.getData().data()};
     }
+
+    // Plain colour that a sprite's blend leaves out everywhere.
+    const Color4B& tint = op.colour;
+    if (!op.text && !op.renderTarget && !op.texture && tint.a == 0 &&
+        op.blend.dst == blend::ONE_MINUS_SRC_ALPHA &&
+        (op.blend.src == blend::SRC_ALPHA ||
+         (op.blend.src == blend::ONE && tint.r == 0 && tint.g == 0 && tint.b == 0)) &&
+        clearSourceKeepsBytes())
+        px->shows = false;
 
     const Rect& q = op.quad;
     const AffineTransform inverse = m.invert();
