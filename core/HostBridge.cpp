@@ -8,6 +8,8 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TestKeyboard.h"
 #include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TagPath.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 std::deque<int> HostBridge::smsGold;
 
@@ -218,6 +221,22 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass
         engine::log("pictures: none taken");
     else
         engine::log("pictures: %s", path.c_str());
+}
+
+JNIEXPORT jfloatArray JNICALL Java_courier_host_CourierHost_nodeCentre(JNIEnv* env, jclass,
+                                                                       jstring path) {
+    std::vector<int> tags;
+    if (!engine::TagPath::parse(engine::JniHelper::jstringToString(env, path), tags))
+        return nullptr;
+    engine::Node* node =
+        engine::TagPath::find(engine::Director::getInstance()->getRunningScene(), tags);
+    engine::Vec2 centre;
+    if (!engine::TagPath::screenCentre(node, centre)) return nullptr;
+    jfloatArray point = env->NewFloatArray(2);
+    if (!point) return nullptr;
+    const jfloat xy[] = {centre.x, centre.y};
+    env->SetFloatArrayRegion(point, 0, 2, xy);
+    return point;
 }
 
 // What the map's HUD shows of gold, silver and food, as the player reads

@@ -70,4 +70,11 @@ JNIEXPORT void JNICALL Java_courier_host_CourierHost_toForeground(JNIEnv* env, j
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_setPictureFolder(JNIEnv* env, jclass cls,
                                                                       jstring dir);
 JNIEXPORT void JNICALL Java_courier_host_CourierHost_picture(JNIEnv* env, jclass cls, jstring name);
+
+// Where a script's tap on a node lands: the middle, in surface pixels, of the
+// node of the running scene named by a tag path ("269/270", each tag a
+// shown descendant of the one before); null when there is no such node on
+// the surface.
+JNIEXPORT jfloatArray JNICALL Java_courier_host_CourierHost_nodeCentre(JNIEnv* env, jclass cls,
+                                                                       jstring path);
 }

@@ -1,6 +1,7 @@
-// Writes the placeholder package art: a plain coloured box (its name on it
-// where it fits) for every picture of tools/art/pictures.txt, and the sprite
-// sheets of tools/art/sheets.txt as a packed PNG with its plist.
+// Writes the placeholder package art: a plain coloured box with its name small
+// in its top-left corner for every picture of tools/art/pictures.txt (or a
+// clear picture, a translucent dimmer, or a number atlas of real glyphs), and
+// the sprite sheets of tools/art/sheets.txt as a packed PNG with its plist.
 // Usage: placeholder_art PICTURES SHEETS OUTPUT_DIR
 #include <png.h>
 
@@ -20,11 +21,15 @@
 
 namespace {
 
+enum class Look { Box, Clear, Dim, Digits };
+
 struct Picture {
     std::string name;
     int width = 0;
     int height = 0;
-    bool clear = false;
+    Look look = Look::Box;
+    // Digits: what each cell shows, left to right, from the atlas's first cell.
+    std::string glyphs;
 };
 
 struct Frame {
@@ -74,31 +79,84 @@ const Glyph* glyphFor(char c) {
     return nullptr;
 }
 
+// 5 × 7 glyphs of the number atlases; each row is 5 bits, the high bit left.
+// 'x' is the times sign.
+struct AtlasGlyph {
+    char c;
+    uint8_t rows[7];
+};
+const AtlasGlyph kAtlasGlyphs[] = {
+    {'0', {0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e}},
+    {'1', {0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'2', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f}},
+    {'3', {0x1f, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0e}},
+    {'4', {0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02}},
+    {'5', {0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e}},
+    {'6', {0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e}},
+    {'7', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e}},
+    {'9', {0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c}},
+    {'/', {0x01, 0x02, 0x02, 0x04, 0x08, 0x08, 0x10}},
+    {'x', {0x00, 0x11, 0x0a, 0x04, 0x0a, 0x11, 0x00}},
+    {'+', {0x00, 0x04, 0x04, 0x1f, 0x04, 0x04, 0x00}},
+    {'-', {0x00, 0x00, 0x00, 0x1f, 0x00, 0x00, 0x00}},
+    {'%', {0x19, 0x1a, 0x02, 0x04, 0x08, 0x0b, 0x13}},
+};
+
+const AtlasGlyph* atlasGlyphFor(char c) {
+    for (const AtlasGlyph& g : kAtlasGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
 uint32_t fnv1a(const std::string& text) {
     uint32_t h = 2166136261u;
     for (unsigned char c : text) h = (h ^ c) * 16777619u;
     return h;
 }
 
-// A box of the name's colour with a darker edge and, when it fits, the name
-// without its extension.
-void drawPicture(Canvas& canvas, const Picture& p, int ox, int oy) {
-    if (p.clear) return;
-    uint32_t h = fnv1a(p.name);
-    uint8_t r = 64 + (h & 0x9f), g = 64 + ((h >> 8) & 0x9f), b = 64 + ((h >> 16) & 0x9f);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            bool edge = x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1;
-            canvas.set(ox + x, oy + y, edge ? r / 2 : r, edge ? g / 2 : g, edge ? b / 2 : b, 255);
+// The glyph's ink, scaled by whole pixels to fill the cell less a pixel of
+// dark outline all round, centred: light on dark reads on any background.
+void drawGlyph(Canvas& canvas, const AtlasGlyph& glyph, int cellX, int cellY, int cellW,
+               int cellH) {
+    const int scale = std::max(1, std::min((cellW - 2) / 5, (cellH - 2) / 7));
+    const int x0 = cellX + (cellW - 5 * scale) / 2, y0 = cellY + (cellH - 7 * scale) / 2;
+    const auto ink = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= 5 * scale || y >= 7 * scale) return false;
+        return (glyph.rows[y / scale] & (0x10 >> (x / scale))) != 0;
+    };
+    for (int y = -1; y <= 7 * scale; ++y)
+        for (int x = -1; x <= 5 * scale; ++x) {
+            if (ink(x, y)) {
+                canvas.set(x0 + x, y0 + y, 255, 255, 255, 255);
+                continue;
+            }
+            bool edge = false;
+            for (int dy = -1; dy <= 1 && !edge; ++dy)
+                for (int dx = -1; dx <= 1 && !edge; ++dx) edge = ink(x + dx, y + dy);
+            if (edge) canvas.set(x0 + x, y0 + y, 40, 30, 20, 255);
         }
+}
 
-    std::string label = p.name.substr(0, p.name.rfind('.'));
-    int textWidth = static_cast<int>(label.size()) * 4 - 1;
-    int scale = std::min({(p.width - 4) / std::max(textWidth, 1), (p.height - 4) / 5, 3});
-    if (scale < 1) return;
-    uint8_t ink = (r * 3 + g * 6 + b) / 10 > 128 ? 0 : 255;
-    int x0 = ox + (p.width - textWidth * scale) / 2, y0 = oy + (p.height - 5 * scale) / 2;
+void drawDigits(Canvas& canvas, const Picture& p, int ox, int oy) {
+    const int cellW = p.width / static_cast<int>(p.glyphs.size());
+    for (size_t i = 0; i < p.glyphs.size(); ++i)
+        if (const AtlasGlyph* glyph = atlasGlyphFor(p.glyphs[i]))
+            drawGlyph(canvas, *glyph, ox + static_cast<int>(i) * cellW, oy, cellW, p.height);
+}
+
+// The name without its extension, small in the top-left corner, so that it
+// never sits under the text a dialog centres on its picture; as much of it
+// as fits.
+void drawName(Canvas& canvas, const Picture& p, int ox, int oy, uint8_t ink) {
+    const std::string label = p.name.substr(0, p.name.rfind('.'));
+    const int textWidth = static_cast<int>(label.size()) * 4 - 1;
+    const int scale = p.width >= 64 && p.height >= 56 && textWidth * 2 <= p.width - 6 ? 2 : 1;
+    if (p.height < 5 * scale + 4) return;
+    const int x0 = ox + 3, y0 = oy + 3;
     for (size_t i = 0; i < label.size(); ++i) {
+        const int left = static_cast<int>(i) * 4 * scale;
+        if (left + 3 * scale > p.width - 6) break;
         const Glyph* glyph = glyphFor(label[i]);
         if (!glyph) continue;
         for (int row = 0; row < 5; ++row)
@@ -106,10 +164,32 @@ void drawPicture(Canvas& canvas, const Picture& p, int ox, int oy) {
                 if (!(glyph->rows[row] & (4 >> col))) continue;
                 for (int sy = 0; sy < scale; ++sy)
                     for (int sx = 0; sx < scale; ++sx)
-                        canvas.set(x0 + (static_cast<int>(i) * 4 + col) * scale + sx,
-                                   y0 + row * scale + sy, ink, ink, ink, 255);
+                        canvas.set(x0 + left + col * scale + sx, y0 + row * scale + sy, ink, ink,
+                                   ink, 255);
             }
     }
+}
+
+// A box of the name's colour with a darker edge and the name in a corner; a
+// dimmer is black at half opacity all over.
+void drawPicture(Canvas& canvas, const Picture& p, int ox, int oy) {
+    switch (p.look) {
+    case Look::Clear: return;
+    case Look::Digits: drawDigits(canvas, p, ox, oy); return;
+    case Look::Dim:
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) canvas.set(ox + x, oy + y, 0, 0, 0, 128);
+        return;
+    case Look::Box: break;
+    }
+    uint32_t h = fnv1a(p.name);
+    uint8_t r = 64 + (h & 0x9f), g = 64 + ((h >> 8) & 0x9f), b = 64 + ((h >> 16) & 0x9f);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            bool edge = x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1;
+            canvas.set(ox + x, oy + y, edge ? r / 2 : r, edge ? g / 2 : g, edge ? b / 2 : b, 255);
+        }
+    drawName(canvas, p, ox, oy, (r * 3 + g * 6 + b) / 10 > 128 ? 0 : 255);
 }
 
 bool encodePng(const Canvas& canvas, std::vector<uint8_t>& out) {
@@ -151,21 +231,40 @@ bool validName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name[0] != '.';
 }
 
-// "name width height [clear]"; blank lines and # comments are skipped.
+// "name width height [clear | dim | digits GLYPHS]"; a number atlas's width
+// is its glyph count times its cell width. Blank lines and # comments are
+// skipped.
 bool parsePicture(const std::string& line, Picture& p, std::string& error) {
     std::istringstream in(line);
     std::string flag;
     if (!(in >> p.name >> p.width >> p.height) || p.width <= 0 || p.height <= 0 || p.width > 4096 ||
         p.height > 4096 || !validName(p.name)) {
-        error = "expected: name width height [clear]";
+        error = "expected: name width height [clear | dim | digits GLYPHS]";
+        return false;
+    }
+    if (!(in >> flag)) return true;
+    if (flag == "clear") {
+        p.look = Look::Clear;
+    } else if (flag == "dim") {
+        p.look = Look::Dim;
+    } else if (flag == "digits") {
+        p.look = Look::Digits;
+        if (!(in >> p.glyphs) || p.width % static_cast<int>(p.glyphs.size()) != 0) {
+            error = "digits: the width must be the glyph count times the cell width";
+            return false;
+        }
+        for (char c : p.glyphs)
+            if (!atlasGlyphFor(c)) {
+                error = std::string("digits: no glyph for ") + c;
+                return false;
+            }
+    } else {
+        error = "unknown flag " + flag;
         return false;
     }
     if (in >> flag) {
-        if (flag != "clear") {
-            error = "unknown flag " + flag;
-            return false;
-        }
-        p.clear = true;
+        error = "unexpected " + flag;
+        return false;
     }
     return true;
 }

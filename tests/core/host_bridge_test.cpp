@@ -222,6 +222,35 @@ TEST(HostBridge, SetLoginHandsTheNameToTheTitleScreen) {
     }));
 }
 
+TEST(HostBridge, ANodeNamedByItsTagsIsTappedAtItsCentreOnTheSurface) {
+    expectReturned(inChild(COURIER_HOST_NOMUSIC_JAR, [] {
+        testsupport::LogCapture log;
+        startRenderer(1280, 800);
+        frame();
+        ASSERT_TRUE(TestController::instance && TestController::instance->sub);
+        const auto centreOf = [](const char* path) {
+            jstring text = env->NewStringUTF(path);
+            jfloatArray point = Java_courier_host_CourierHost_nodeCentre(env, hostClass, text);
+            std::vector<float> xy;
+            if (point) {
+                xy.resize(static_cast<std::size_t>(env->GetArrayLength(point)));
+                env->GetFloatArrayRegion(point, 0, static_cast<jsize>(xy.size()), xy.data());
+            }
+            return xy;
+        };
+        for (const char* none : {"10000/99999", "270/", ""}) {
+            SCOPED_TRACE(none);
+            EXPECT_TRUE(centreOf(none).empty());
+        }
+        // The main menu's enter-game button, on a surface larger than the design.
+        const std::vector<float> at = centreOf("10000/270");
+        ASSERT_EQ(at.size(), 2u);
+        Java_courier_host_CourierHost_touchDown(env, hostClass, 0, at[0], at[1]);
+        Java_courier_host_CourierHost_touchUp(env, hostClass, 0, at[0], at[1]);
+        EXPECT_TRUE(log.contains("enter game name=")) << at[0] << "," << at[1];
+    }));
+}
+
 TEST(HostBridge, TypedTextGoesToTheBoxThatHasTheKeyboard) {
     expectReturned(inChild(COURIER_HOST_FULL_JAR, [] {
         engine::RefPtr<engine::TextFieldTTF> box(engine::TextFieldTTF::create("name", "Arial", 20));

@@ -179,7 +179,8 @@ TEST_F(LibUiTest, AddMenuByAnchorType) {
         const struct {
             int tag;
             Vec2 position;
-        } buttons[] = {{7, Vec2(10, 300)}, {9, Vec2(100, 20)}};
+            float width; // of its picture
+        } buttons[] = {{7, Vec2(10, 300), 56}, {9, Vec2(100, 20), 80}};
         for (const auto& b : buttons) {
             SCOPED_TRACE("button " + std::to_string(b.tag));
             auto* button = dynamic_cast<engine::MenuItemSprite*>(menu->getChildByTag(b.tag));
@@ -190,12 +191,13 @@ TEST_F(LibUiTest, AddMenuByAnchorType) {
             EXPECT_EQ(button->getAnchorPoint().x, c.anchor.x);
             EXPECT_EQ(button->getAnchorPoint().y, c.anchor.y);
             ASSERT_NE(button->getNormalImage(), nullptr);
-            EXPECT_EQ(button->getContentSize().width, 80);
+            EXPECT_EQ(button->getContentSize().width, b.width);
             engine::Node* pressed = button->getSelectedImage();
             ASSERT_NE(pressed, nullptr);
             EXPECT_FLOAT_EQ(pressed->getScale(), 1.2f);
-            EXPECT_FLOAT_EQ(pressed->getPosition().x, -8);
-            EXPECT_FLOAT_EQ(pressed->getPosition().y, -8);
+            // Shifted back by a tenth of its square picture.
+            EXPECT_FLOAT_EQ(pressed->getPosition().x, -0.1f * b.width);
+            EXPECT_FLOAT_EQ(pressed->getPosition().y, -0.1f * b.width);
 
             CursorTextField* field = nullptr;
             for (engine::Node* child : button->getChildren())

@@ -83,6 +83,13 @@ TEST_F(ShopCardsTest, EachTabsCard) {
          {"面包店", "200", "20", "0'2\"0", "15", "2", ":00;"},
          engine::Size(200, 240),
          0},
+        {"building of over an hour, without a badge",
+         140,
+         2,
+         "build3.png",
+         {"旅馆", "300", "5", "1'1\"1", "20", "7"},
+         engine::Size(200, 240),
+         0},
         {"gold pack without bonus",
          165,
          0,
@@ -98,9 +105,17 @@ TEST_F(ShopCardsTest, EachTabsCard) {
          engine::Size(200, 240),
          0},
         {"city area", 211, 0, "icon_map1.png", {"北区", "1000", ":00;"}, engine::Size(210, 240), 0},
+        {"city area, above the player's level",
+         211,
+         1,
+         "icon_map2.png",
+         {"南区", "3000", "level.9"},
+         engine::Size(210, 240),
+         0},
         {"food without bonus", 198, 0, "build", {"10"}, engine::Size(180, 220), 3},
         {"food with bonus", 198, 1, "build", {"50", "+5"}, engine::Size(180, 220), 3},
         {"silver without bonus", 199, 0, "build", {"1000"}, engine::Size(180, 220), 3},
+        {"silver with bonus", 199, 1, "build", {"5000", "+500"}, engine::Size(180, 220), 3},
         {"item", 210, 0, "build", {"VIP卡", ""}, engine::Size(180, 220), 2},
         {"bag item", 219, 0, "build", {"VIP卡", ":1"}, engine::Size(180, 220), 1},
     };
@@ -121,17 +136,19 @@ TEST_F(ShopCardsTest, EachTabsCard) {
 TEST_F(ShopCardsTest, PricesSitOnTheirPictures) {
     const struct {
         const char* name;
-        int kind;
+        int kind, index;
         const char* price;
         const char* atlas; // null: a text label
     } cases[] = {
-        {"food priced in silver", 198, "100", "numberyinbi.png"},
-        {"silver priced in gold", 199, "10", "numberyinbi.png"},
-        {"item", 210, "50", nullptr},
+        {"food priced in silver", 198, 0, "100", "numberyinbi.png"},
+        {"silver priced in gold", 199, 0, "10", "numberyinbi.png"},
+        // A price no other figure of the pack shares.
+        {"silver with bonus priced in gold", 199, 1, "45", "numberyinbi.png"},
+        {"item", 210, 0, "50", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::RefPtr<wexItem> row = build(c.kind, 0);
+        engine::RefPtr<wexItem> row = build(c.kind, c.index);
         engine::Node* card = row->getChildren()[0];
         engine::Node* price = nullptr;
         for (engine::Node* child : card->getChildren())
@@ -161,6 +178,8 @@ TEST_F(ShopCardsTest, BuildingCardPlacesAndVeils) {
     EXPECT_EQ(building->getPosition(), Vec2(100, 240 - 156));
     EXPECT_EQ(row->getChildren()[2]->getAnchorPoint(), Vec2(0, 1));
     EXPECT_EQ(row->getChildren()[2]->getPosition(), Vec2(0, 240));
+    // An offer without a VIP price has no badge.
+    EXPECT_EQ(build(140, 2)->getChildrenCount(), 7u + 6u);
 
     // Below the offers' level both veil, with the level to reach.
     Lib::Lv = 0;

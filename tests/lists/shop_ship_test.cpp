@@ -137,14 +137,19 @@ TEST_F(ShopShipTest, EachTabListsItsArrayWithItsButtonLit) {
 }
 
 TEST_F(ShopShipTest, GridTabsFillTwoRowsColumnByColumn) {
-    // The items: three offers.
-    ShopShip* shop = open(210);
-    const auto& rows = listOf(shop)->getContentLayer()->getChildren();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0]->getPosition().x, rows[1]->getPosition().x) << "one column";
-    EXPECT_GT(rows[0]->getPosition().y, rows[1]->getPosition().y) << "even on the first row";
-    EXPECT_GT(rows[2]->getPosition().x, rows[0]->getPosition().x) << "odd count: a column of one";
-    EXPECT_EQ(rows[2]->getPosition().y, rows[0]->getPosition().y);
+    // Tabs of three offers each.
+    for (const int kind : {198, 210}) {
+        SCOPED_TRACE(kind);
+        ShopShip* shop = open(kind);
+        const auto& rows = listOf(shop)->getContentLayer()->getChildren();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0]->getPosition().x, rows[1]->getPosition().x) << "one column";
+        EXPECT_GT(rows[0]->getPosition().y, rows[1]->getPosition().y) << "even on the first row";
+        EXPECT_GT(rows[2]->getPosition().x, rows[0]->getPosition().x)
+            << "odd count: a column of one";
+        EXPECT_EQ(rows[2]->getPosition().y, rows[0]->getPosition().y);
+        shop->removeAll();
+    }
 }
 
 TEST_F(ShopShipTest, FreePlotOpeningShowsOnlyCloseAndCloseClearsTheFlag) {

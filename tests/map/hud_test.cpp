@@ -1,6 +1,7 @@
 // The HUD a map scene builds on its first frame: each element's place, tag
 // and value in the own and a friend's city, the button bars, the toggle
-// arrow, the bonus icons' slots and the badges.
+// arrow, the bonus icons' slots and the badges, and the gold as a picture
+// shows it.
 #include "map/MyMap.h"
 
 #include "core/Lib.h"
@@ -9,7 +10,9 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/platform/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/textures/Image.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 #include "tests/support/PreparedGame.h"
@@ -18,11 +21,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 using engine::Vec2;
+
+// What a number label shows in a picture, read back cell by cell: the atlas
+// cell whose opaque pixels (glyph and outline) the picture repeats exactly,
+// where the background shows through the rest. '?' for a cell that matches
+// no atlas cell or more than one.
+std::string readLabel(const engine::render::Canvas& picture, const engine::LabelAtlas* label) {
+    engine::RefPtr<engine::Image> atlas(engine::Image::create());
+    if (!atlas->initWithImageFile(label->getCharMapFile()) || !atlas->hasAlpha()) return "";
+    const int w = label->getItemWidth(), h = label->getItemHeight();
+    const int cells = atlas->getWidth() / w;
+    const engine::Size size = label->getContentSize();
+    const Vec2 topLeft = engine::Director::getInstance()->convertToUI(
+        label->convertToWorldSpace(Vec2(0, size.height)));
+    const auto matches = [&](int cell, int x0, int y0) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* texel =
+                    &atlas->getData()[(static_cast<std::size_t>(y) * atlas->getWidth() + cell * w +
+                                       x) *
+                                      4];
+                if (texel[3] != 255) continue;
+                const engine::Color4B shown = picture.at(x0 + x, y0 + y);
+                if (std::abs(shown.r - texel[0]) > 8 || std::abs(shown.g - texel[1]) > 8 ||
+                    std::abs(shown.b - texel[2]) > 8)
+                    return false;
+            }
+        return true;
+    };
+    std::string read;
+    for (std::size_t i = 0; i < label->getString().size(); ++i) {
+        const int x0 = static_cast<int>(topLeft.x) + static_cast<int>(i) * w;
+        const int y0 = static_cast<int>(topLeft.y);
+        char found = 0;
+        for (int cell = 0; cell < cells; ++cell)
+            if (matches(cell, x0, y0))
+                found = found ? '?' : static_cast<char>(label->getStartChar() + cell);
+        read += found ? found : '?';
+    }
+    return read;
+}
 
 class HudTest : public ::testing::Test {
 protected:
@@ -48,14 +93,15 @@ protected:
         Lib::isFriend = false;
         myDb::isExp = myDb::isIncome = myDb::isSpeed = false;
     }
-    // A map scene after its first frame.
-    MyMap* build() {
+    // A map scene after its first frame, on the fixture's stage or a case's own.
+    MyMap* build() { return buildOn(stage); }
+    static MyMap* buildOn(testsupport::Stage& on) {
         engine::Scene* scene = engine::Scene::create();
         MyMap* map = MyMap::create();
         testsupport::holdMapCounters(map);
         scene->addChild(map);
-        stage.runScene(scene);
-        stage.stepFrames(1);
+        on.runScene(scene);
+        on.stepFrames(1);
         return map;
     }
     static std::vector<int> barTags(MyMap* map) {
@@ -111,12 +157,7 @@ TEST_F(HudTest, CountersSitInTheTopBar_FriendsCityParksTheOwnMoneyOffScreen) {
         Lib::isFriend = city.friendCity;
         Lib::Lv2 = 9;
         Lib::vip2 = 4;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        cityStage.runScene(scene);
-        cityStage.stepFrames(1);
+        MyMap* map = buildOn(cityStage);
         engine::Node* bar = map->getChildByTag(10033);
         ASSERT_NE(bar, nullptr);
         const Vec2 parked(-12800, 1500);
@@ -158,12 +199,7 @@ TEST_F(HudTest, ExperienceBarShowsProgressUpToFull) {
         SCOPED_TRACE(c.name);
         testsupport::Stage caseStage;
         Lib::Exp = c.exp;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         ASSERT_NE(map->expBar, nullptr);
         EXPECT_FLOAT_EQ(map->expBar->getScaleX(), c.scale);
         // A level-up on the first frame may have spent some of it already.
@@ -225,12 +261,7 @@ TEST_F(HudTest, FriendsCityBarFollowsTheOwner) {
         Lib::isFriend = true;
         Lib::HeadImg = c.head;
         Lib::isFriend_f = c.stranger;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         EXPECT_EQ(barTags(map), c.tags);
         engine::Node* bar = map->getChildByTag(MyMap::kTagButtonBar);
         for (std::size_t i = 0; i < c.tags.size(); ++i)
@@ -269,12 +300,7 @@ TEST_F(HudTest, BonusIconsTakeTheFirstFreeSlots) {
         myDb::isExp = c.exp;
         myDb::isIncome = c.income;
         myDb::isSpeed = c.speed;
-        engine::Scene* scene = engine::Scene::create();
-        MyMap* map = MyMap::create();
-        testsupport::holdMapCounters(map);
-        scene->addChild(map);
-        caseStage.runScene(scene);
-        caseStage.stepFrames(1);
+        MyMap* map = buildOn(caseStage);
         engine::Sprite* icons[] = {map->expIcon, map->incomeIcon, map->speedIcon};
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
@@ -306,15 +332,26 @@ TEST_F(HudTest, FriendBadgeHangsHiddenOnTheFriendsButton_NoMailBadge) {
     ASSERT_NE(map->friendBadge, nullptr);
     EXPECT_EQ(map->friendBadge->getParent(), button);
     EXPECT_FALSE(map->friendBadge->isVisible());
-    // An 80-pixel button and a 48-pixel badge.
-    EXPECT_EQ(map->friendBadge->getPosition(), Vec2(56, 80));
+    // A 56-pixel button and a 24-pixel badge.
+    EXPECT_EQ(map->friendBadge->getPosition(), Vec2(44, 56));
     ASSERT_NE(map->friendCountLabel, nullptr);
     EXPECT_EQ(map->friendCountLabel, map->friendBadge->getChildByTag(0));
     EXPECT_EQ(map->friendCountLabel->getString(), "2");
-    EXPECT_EQ(map->friendCountLabel->getPosition(), Vec2(24, 24));
+    EXPECT_EQ(map->friendCountLabel->getPosition(), Vec2(12, 12));
     EXPECT_FALSE(map->friendCountLabel->isVisible());
     EXPECT_EQ(map->mailBadge, nullptr);
     EXPECT_EQ(map->mailCountLabel, nullptr);
+}
+
+TEST_F(HudTest, TheGoldInAPictureReadsAsItsDigits) {
+    for (int amount : {123456789, 500, 0}) {
+        SCOPED_TRACE(amount);
+        testsupport::Stage caseStage;
+        Lib::setGoldAmount(amount);
+        MyMap* map = buildOn(caseStage);
+        ASSERT_NE(map->goldLabel, nullptr);
+        EXPECT_EQ(readLabel(caseStage.picture(), map->goldLabel), std::to_string(amount));
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TagPath.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ProtectedStorage.h"
@@ -1142,9 +1143,22 @@ TEST_F(FirstLoad, TheHostsDefaultScriptTapsEnterGame) {
     float x = -1, y = -1;
     while (std::getline(script, line)) {
         std::istringstream words(line);
-        std::string command;
-        if (words >> command && command == "tap") {
+        std::string command, path;
+        if (!(words >> command)) continue;
+        if (command == "tap") {
             words >> x >> y;
+            break;
+        }
+        // Where the host taps a node named by its tags (the stage's surface
+        // is the design's size).
+        if (command == "tap-node" && words >> path) {
+            std::vector<int> tags;
+            ASSERT_TRUE(engine::TagPath::parse(path, tags)) << line;
+            engine::Vec2 centre;
+            ASSERT_TRUE(engine::TagPath::screenCentre(
+                engine::TagPath::find(stage.runningScene(), tags), centre))
+                << line;
+            x = centre.x, y = centre.y;
             break;
         }
     }

@@ -458,10 +458,10 @@ TEST(MainJob, AFailedSpeedUpAtTheGuideRetriesAndTheGuideGoesOn) {
         if (line.compare(0, 8, "# step 4") == 0) break;
         script.push_back(line);
         if (line.compare(0, 8, "# step 3") == 0) inStep3 = true;
-        if (inStep3 && line.compare(0, 4, "tap ") == 0) {
+        if (inStep3 && line.compare(0, 3, "tap") == 0) {
             for (const char* retry :
-                 {"wait 60", "picture guide-retry", "tap 480 442", "wait 30",
-                  "picture guide-02-again", "tap 722 458", "wait 30", "tap 323 446"})
+                 {"wait 60", "picture guide-retry", "tap-node 9888/113", "wait 30",
+                  "picture guide-02-again", "tap 722 458", "wait 30", "tap-node 9888/113"})
                 script.push_back(retry);
             inStep3 = false;
         }

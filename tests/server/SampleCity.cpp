@@ -141,6 +141,10 @@ const char* const kGuideFriendCity = R"({
 const char* const kWelcomeMail = R"({"id": 0, "send_from": 10031, "isread": false, "mtype": 0,
   "content": "欢迎你！有空来我家看看"})";
 
+// The shop. The last offers of some tabs are the cards' edge cases (a building
+// of over an hour without a badge, silver with a bonus, a city area above the
+// player's level, a third food pack for the grid); they come last so that the
+// taps on the first offers keep their places.
 const char* const kShop = R"({
   "shipshops": [
     {"objId": 1, "distance": 1, "shipname": "小蓝", "description": "跑得稳", "price": 100,
@@ -156,6 +160,9 @@ const char* const kShop = R"({
      "moneyType": 1},
     {"objId": 2, "shopType": 4, "buildname": "花店", "description": "花店", "price": 400,
      "buidExp": 40, "times": 300, "sliver": 40, "exp": 5, "lv": 2, "vip": 10, "discount": 10,
+     "moneyType": 1},
+    {"objId": 3, "shopType": 4, "buildname": "旅馆", "description": "旅馆", "price": 300,
+     "buidExp": 5, "times": 3661, "sliver": 20, "exp": 7, "lv": 1, "vip": -1, "discount": 10,
      "moneyType": 1}
   ],
   "stuffs": [
@@ -169,11 +176,16 @@ const char* const kShop = R"({
   "goldshops": [{"id": 61, "usd": "¥1", "gold": 10, "dGlod": 0, "discount": 10, "vip": -1},
                 {"id": 62, "usd": "¥5", "gold": 50, "dGlod": 5, "discount": 10, "vip": -1}],
   "oilshops": [{"id": 71, "oil": 10, "dOil": 0, "sliver": 100, "vip": 10, "discount": 10},
-               {"id": 72, "oil": 50, "dOil": 5, "sliver": 450, "vip": 10, "discount": 10}],
+               {"id": 72, "oil": 50, "dOil": 5, "sliver": 450, "vip": 10, "discount": 10},
+               {"id": 73, "oil": 100, "dOil": 15, "sliver": 850, "vip": 10, "discount": 10}],
   "slivershops": [{"id": 81, "sliver": 1000, "dSliver": 0, "gold": 10, "vip": 10,
+                   "discount": 10},
+                  {"id": 82, "sliver": 5000, "dSliver": 500, "gold": 45, "vip": 10,
                    "discount": 10}],
   "expandshops": [{"id": 91, "objId": 1, "lv": 1, "price": 1000, "vip": 10, "discount": 10,
-                   "moneyType": 1, "expandname": "北区", "description": "北区"}],
+                   "moneyType": 1, "expandname": "北区", "description": "北区"},
+                  {"id": 92, "objId": 2, "lv": 9, "price": 3000, "vip": -1, "discount": 10,
+                   "moneyType": 1, "expandname": "南区", "description": "南区"}],
   "shipdraws": [{"objId": 0, "exp": 0, "price": 0}, {"objId": 1, "exp": 5, "price": 10}],
   "dockdraws": [{"objId": 1, "exp": 10, "price": 0}, {"objId": 2, "exp": 30, "price": 20}]
 })";

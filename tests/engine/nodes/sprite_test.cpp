@@ -66,8 +66,8 @@ TEST_F(SpriteTest, CreationPaths) {
         Rect rect;
     };
     const Case cases[] = {
-        {"package file", [] { return Sprite::create("jia.png"); }, true, Size(48, 48),
-         Rect(0, 0, 48, 48)},
+        {"package file", [] { return Sprite::create("jia.png"); }, true, Size(16, 16),
+         Rect(0, 0, 16, 16)},
         {"missing file", [] { return Sprite::create("no-such-picture.png"); }, false, {}, {}},
         {"empty file name", [] { return Sprite::create(""); }, false, {}, {}},
         {"frame name", [] { return Sprite::createWithSpriteFrameName("back0.png"); }, true,
@@ -113,9 +113,9 @@ TEST_F(SpriteTest, CreationPaths) {
 TEST_F(SpriteTest, PlacedByItsCentre) {
     Sprite* s = Sprite::create("jia.png");
     s->setPosition(100, 100);
-    EXPECT_EQ(s->boundingBox(), Rect(76, 76, 48, 48));
+    EXPECT_EQ(s->boundingBox(), Rect(92, 92, 16, 16));
     s->setAnchorPoint(Vec2(0, 1));
-    EXPECT_EQ(s->boundingBox(), Rect(100, 52, 48, 48));
+    EXPECT_EQ(s->boundingBox(), Rect(100, 84, 16, 16));
 }
 
 TEST_F(SpriteTest, OverriddenSetTextureSeesEveryTexture) {

@@ -37,6 +37,7 @@ public final class CourierHost {
     static native void setPictureFolder(String dir);
     static native void picture(String name);
     static native String hud();
+    static native float[] nodeCentre(String tagPath);
 
     private static final long FRAME_NANOS = 1_000_000_000L / 60;
     // The phone's dialogs answer after the player has looked at them; a few
@@ -164,6 +165,17 @@ public final class CourierHost {
             float x = Float.parseFloat(w[1]), y = Float.parseFloat(w[2]);
             touchDown(0, x, y);
             gesture.add(() -> touchUp(0, x, y));
+            break;
+        }
+        case "tap-node": {
+            // A tap on the middle of a shown node named by its tags, so that
+            // the script follows the layout instead of fixed points.
+            if (w.length < 2) throw new IllegalArgumentException("tap-node needs a tag path");
+            float[] point = nodeCentre(w[1]);
+            if (point == null) throw new IllegalArgumentException("no node " + w[1] + " on the screen");
+            say("tap-node " + w[1] + " at " + Math.round(point[0]) + " " + Math.round(point[1]));
+            touchDown(0, point[0], point[1]);
+            gesture.add(() -> touchUp(0, point[0], point[1]));
             break;
         }
         case "drag": {
