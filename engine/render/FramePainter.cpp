@@ -268,6 +268,14 @@ void buildBlock(const FramePainter::Pixels& px, int bx, int by, Block& block) {
     const float* unitValue = sampling::unit().value;
     std::size_t blended = 0, opaque = 0;
     PixelRect opaqueBounds{x1, y1, x0, y0};
+    auto markOpaque = [&](std::size_t at, int x, int y) {
+        block.kinds[at] = kOpaque;
+        ++opaque;
+        opaqueBounds.x0 = std::min(opaqueBounds.x0, x);
+        opaqueBounds.y0 = std::min(opaqueBounds.y0, y);
+        opaqueBounds.x1 = std::max(opaqueBounds.x1, x + 1);
+        opaqueBounds.y1 = std::max(opaqueBounds.y1, y + 1);
+    };
     for (int y = y0; y < y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - y0);
         block.rowStart[row] = blended;
@@ -294,12 +302,7 @@ void buildBlock(const FramePainter::Pixels& px, int bx, int by, Block& block) {
                                                   4;
                         if (t[3] == 255) {
                             std::memcpy(&block.bytes[at * 4], t, 4);
-                            block.kinds[at] = kOpaque;
-                            ++opaque;
-                            opaqueBounds.x0 = std::min(opaqueBounds.x0, x);
-                            opaqueBounds.y0 = std::min(opaqueBounds.y0, y);
-                            opaqueBounds.x1 = std::max(opaqueBounds.x1, x + 1);
-                            opaqueBounds.y1 = std::max(opaqueBounds.y1, y + 1);
+                            markOpaque(at, x, y);
                             continue;
                         }
                         if (skipClear && t[3] == 0 &&
@@ -333,12 +336,7 @@ void buildBlock(const FramePainter::Pixels& px, int bx, int by, Block& block) {
                 // The blend's dst × (1 − 1) is exactly 0 and its src × 1 (or
                 // × alpha 1) is src: the bytes of the colour, over anything.
                 for (int c = 0; c < 4; ++c) block.bytes[at * 4 + c] = Canvas::toByte(colour[c]);
-                block.kinds[at] = kOpaque;
-                ++opaque;
-                opaqueBounds.x0 = std::min(opaqueBounds.x0, x);
-                opaqueBounds.y0 = std::min(opaqueBounds.y0, y);
-                opaqueBounds.x1 = std::max(opaqueBounds.x1, x + 1);
-                opaqueBounds.y1 = std::max(opaqueBounds.y1, y + 1);
+                markOpaque(at, x, y);
                 continue;
             }
             block.kinds[at] = kBlended;
@@ -544,16 +542,16 @@ FramePainter::Pixels& FramePainter::pixelsOf(Placed& p) {
                                               src.rotated ? src.texels.width : src.texels.height);
             px->rows.push_back(line);
         }
-        // The same draw moved by whole pixels, its taps moved with it: its
-        // pixels, shifted.
+        // The same draw moved by whole pixels, its taps moved with it into
+        // the same texels: its pixels, shifted.
         const bool local = op.shape.kind != ProgressShape::Kind::Whole;
         auto alike = looks_.find(p.look);
         if (alike != looks_.end())
             for (const std::shared_ptr<Placed>& other : alike->second) {
                 const Pixels* kept = other->pixels.get();
                 if (kept && kept->upright && kept->width == px->width &&
-                    kept->height == px->height && sameDraw(kept->op, op) &&
-                    sameLines(kept->columns, px->columns, local) &&
+                    kept->height == px->height && kept->src.texels.data == src.texels.data &&
+                    sameDraw(kept->op, op) && sameLines(kept->columns, px->columns, local) &&
                     sameLines(kept->rows, px->rows, local)) {
                     p.pixels = other->pixels;
                     return *p.pixels;
