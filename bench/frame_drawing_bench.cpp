@@ -4,12 +4,14 @@
 // picture asked for should cost nothing. Then the map as a player sees it
 // (the sample city from the scripted server, its HUD and the courier list
 // open, 960 × 640): a picture of it drawn anew every frame, a picture of the
-// frame after a still one, and the plain painter that keeps nothing, each
+// frame after a still one, the plain painter that keeps nothing, a frame of
+// a drag over the map and one of a panel's pop-in, each
 // against the same frame's bare tree walk and a copy of a whole frame's
 // pixels, the least a window pays to show a frame.
 #include "bench/RatioReporter.h"
 #include "core/TestController.h"
 #include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -28,6 +30,7 @@
 #include "tests/support/FreshGame.h"
 #include "tests/support/Stage.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TouchInput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +112,29 @@ public:
     }
     bool ready() const { return ready_; }
     engine::Scene* scene() const { return stage_->runningScene(); }
+    testsupport::Stage& stage() { return *stage_; }
+
+    // The courier list closed by its close button, or opened by the button
+    // bar's courier button (the first frame of its pop-in stepped); false when the button is
+    // missing.
+    bool closeList() {
+        stage_->stepFrames(1);
+        engine::Node* list = MyMap::instance->getChildByTag(kCourierList);
+        engine::Node* close = list ? menuItem(list, kClose) : nullptr;
+        if (!close) return false;
+        stage_->tapNode(close);
+        stage_->stepFrames(60);
+        return MyMap::instance->getChildByTag(kCourierList) == nullptr;
+    }
+    bool openList() {
+        engine::Node* bar = MyMap::instance->getChildByTag(MyMap::kTagButtonBar);
+        engine::Node* couriers = bar ? bar->getChildByTag(kCouriers) : nullptr;
+        if (!couriers) return false;
+        stage_->tapNode(couriers);
+        stage_->stepFrames(1);
+
+        return MyMap::instance->getChildByTag(kCourierList) != nullptr;
+    }
 
 private:
     MapScreen() {
@@ -151,7 +177,15 @@ private:
         return built;
     }
 
-    static constexpr int kEnterGame = 270, kCouriers = 28, kCourierList = 138;
+    static engine::Node* menuItem(engine::Node* root, int tag) {
+        for (engine::Node* child : root->getChildren()) {
+            if (child->getTag() == tag && dynamic_cast<engine::MenuItem*>(child)) return child;
+            if (engine::Node* found = menuItem(child, tag)) return found;
+        }
+        return nullptr;
+    }
+
+    static constexpr int kEnterGame = 270, kCouriers = 28, kCourierList = 138, kClose = 127;
     testserver::ScriptedServer server_;
     testsupport::TempDir writable_;
     std::unique_ptr<testsupport::Stage> stage_;
@@ -226,6 +260,61 @@ void map_plain_painter(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine::render::Renderer::drawFramePlain());
 }
 
+// A frame of a drag over the map with no panel over it: the finger moves
+// whole pixels, back and forth, and the game steps a frame before each
+// picture (neither is timed). The courier list is open again after it.
+void map_drag_frame(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    MapScreen& screen = MapScreen::get();
+    if (!screen.closeList()) {
+        state.SkipWithError("the courier list could not be closed");
+        return;
+    }
+    engine::render::FramePainter painter;
+    engine::render::Renderer::drawFrame(painter);
+    using testsupport::TouchPhase;
+    testsupport::sendTouches(TouchPhase::Begin, {{0, 480, 320}});
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Sixteen moves of 6 by 4 pixels one way, then sixteen back.
+        const int at = step < 16 ? step + 1 : 31 - step;
+        step = (step + 1) % 32;
+        testsupport::sendTouches(TouchPhase::Move, {{0, 480.0f - 6 * at, 320.0f - 4 * at}});
+        screen.stage().stepFrames(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(engine::render::Renderer::drawFrame(painter).pixels().data());
+    }
+    // Up far from where it went down, so the map takes no tap.
+    testsupport::sendTouches(TouchPhase::Move, {{0, 384, 256}});
+    testsupport::sendTouches(TouchPhase::End, {{0, 384, 256}});
+    screen.stage().stepFrames(2);
+    if (!screen.openList()) state.SkipWithError("the courier list could not be opened again");
+    screen.stage().stepFrames(60);
+}
+
+// A frame of the courier list's pop-in: the list opens, each of its first
+// twelve frames painted (it scales and fades in), then it closes again
+// (neither the taps nor the game's frames are timed).
+void map_pop_in_frame(benchmark::State& state) {
+    if (!mapReady(state)) return;
+    MapScreen& screen = MapScreen::get();
+    engine::render::FramePainter painter;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (frame == 0 && !(screen.closeList() && screen.openList())) {
+            state.SkipWithError("the courier list could not be closed and opened");
+            break;
+        }
+        frame = (frame + 1) % 12;
+        screen.stage().stepFrames(1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(engine::render::Renderer::drawFrame(painter).pixels().data());
+    }
+    screen.stage().stepFrames(60);
+}
+
 BENCHMARK(map_pixel_copy);
 BENCHMARK(map_bare_walk);
 BENCHMARK(map_recorded_visit);
@@ -233,6 +322,8 @@ BENCHMARK(map_full_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(map_next_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(map_picture)->Unit(benchmark::kMillisecond);
 BENCHMARK(map_plain_painter)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_drag_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(map_pop_in_frame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

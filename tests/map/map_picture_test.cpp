@@ -1,11 +1,12 @@
 // Pictures of the map as a window shows them, frame after frame: the built
-// city with its HUD, dragged, the courier list opened from the button bar
-// with its pop-in and a tab, and closed again by its close button. Each
-// frame the window's painter makes the pixels the plain painter makes.
+// city with its HUD, dragged (a frame painted after each move), the courier list opened from the
+// button bar with its pop-in and a tab, and closed again by its close button. Each frame the
+// window's painter makes the pixels the plain painter makes.
 #include "engine/render/FramePainter.h"
 #include "engine/render/Renderer.h"
 #include "tests/map/MapPlayStage.h"
 #include "tests/support/PictureProbe.h"
+#include "tests/support/TouchInput.h"
 
 #include <string>
 
@@ -40,6 +41,15 @@ TEST_F(MapPictureTest, WindowPainterMakesThePlainPaintersPixelsFrameAfterFrame) 
     expectSamePictures("the same frame again");
     stage.drag({480, 320}, {430, 290}, 3);
     stepPainted(2, "after a drag");
+    // A drag a window sees: the finger moves whole pixels, a frame painted
+    // after each move (the map's kept pixels are shown shifted).
+    using testsupport::TouchPhase;
+    testsupport::sendTouches(TouchPhase::Begin, {{0, 430, 290}});
+    for (int i = 1; i <= 4; ++i) {
+        testsupport::sendTouches(TouchPhase::Move, {{0, 430.0f - 7 * i, 290.0f + 5 * i}});
+        stepPainted(1, "dragged by whole pixels, move " + std::to_string(i));
+    }
+    testsupport::sendTouches(TouchPhase::End, {{0, 402, 310}});
 
     ASSERT_TRUE(tapButton(map->getChildByTag(MyMap::kTagButtonBar), 28));
     ASSERT_NE(map->getChildByTag(138), nullptr) << "the courier list";
